@@ -1,0 +1,116 @@
+#include "solver/puzzle_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/test_grids.h"
+
+namespace {
+
+const std::string kDigits81 =
+    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+
+// A file in the test's own scratch folder, removed when the test ends.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& contents) {
+    char name[] = "/tmp/puzzle_reader_test_XXXXXX";
+    const int descriptor = mkstemp(name);
+    path_ = name;
+    EXPECT_EQ(write(descriptor, contents.data(), contents.size()),
+              static_cast<ssize_t>(contents.size()));
+    close(descriptor);
+  }
+  ~ScratchFile() { std::remove(path_.c_str()); }
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+std::string utf16le_with_bom(const std::string& ascii) {
+  std::string bytes = "\xff\xfe";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string contents;
+  std::string expected;
+};
+
+TEST(PuzzleReader, LoadsFirst81DigitsAndSkipsEverythingElse) {
+  const std::string nine_lines = [] {
+    std::string text;
+    for (int row = 0; row < 9; ++row) text += kDigits81.substr(row * 9, 9) + "\n";
+    return text;
+  }();
+  std::string dotted = kDigits81;
+  dotted[2] = '.';  // a full stop is skipped, so every later digit moves up one cell
+  const ReadCase cases[] = {
+      {"one line", kDigits81, kDigits81},
+      {"nine lines", nine_lines, kDigits81},
+      {"digits among junk", "Puzzle A:\t" + kDigits81.substr(0, 40) + " \xff\x80 -- " +
+                                kDigits81.substr(40) + "\nend", kDigits81},
+      {"CR LF line ends", "53007\r\n" + kDigits81.substr(5), kDigits81},
+      {"empty file", "", std::string(81, '0')},
+      {"80 digits", kDigits81.substr(0, 80), kDigits81.substr(0, 80) + "0"},
+      {"90 digits", kDigits81 + "123456789", kDigits81},
+      {"dots do not mark blanks", dotted, kDigits81.substr(0, 2) + kDigits81.substr(3) + "0"},
+      {"Ctrl-Z ends the input", kDigits81.substr(0, 30) + "\x1a" + kDigits81.substr(30),
+       kDigits81.substr(0, 30) + std::string(51, '0')},
+      {"UTF-16 with a byte-order mark", utf16le_with_bom(kDigits81), kDigits81},
+      {"full-width digits are skipped",
+       "\x82\x54\x82\x52 \xef\xbc\x95\xef\xbc\x93 " + kDigits81, kDigits81},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFile file(c.contents);
+    SolverState state = state_from_digits(kValidSolution);
+    ASSERT_TRUE(load_puzzle(state, file.path()));
+    EXPECT_EQ(grid_digits(state.grid), c.expected);
+  }
+}
+
+TEST(PuzzleReader, LeavesGridAndSpareFieldsAloneWhenNothingOpens) {
+  const char* const unopenable[] = {"/nonexistent/puzzle.txt", "/tmp", ""};
+  for (const char* path : unopenable) {
+    SCOPED_TRACE(path);
+    SolverState state = state_from_digits(kDigits81);
+    state.best_count = 7;
+    EXPECT_FALSE(load_puzzle(state, path));
+    EXPECT_EQ(grid_digits(state.grid), kDigits81);
+    EXPECT_EQ(state.best_count, 7);
+  }
+}
+
+TEST(PuzzleReader, ClearsOnlyTheGrid) {
+  ScratchFile file("12");
+  SolverState state = state_from_digits(kValidSolution);
+  state.grid[0][0] = 0;
+  state.candidates[1][1][0] = 4;
+  state.best_count = 3;
+  state.best_row = 5;
+  state.best_column = 6;
+  ASSERT_TRUE(load_puzzle(state, file.path()));
+  EXPECT_EQ(grid_digits(state.grid), "12" + std::string(79, '0'));
+  EXPECT_EQ(state.candidates[1][1][0], 4);
+  EXPECT_EQ(state.best_count, 3);
+  EXPECT_EQ(state.best_row, 5);
+  EXPECT_EQ(state.best_column, 6);
+}
+
+TEST(PuzzleReader, ReadsDevicesLikeFiles) {
+  SolverState state = state_from_digits(kDigits81);
+  ASSERT_TRUE(load_puzzle(state, "/dev/null"));
+  EXPECT_EQ(grid_digits(state.grid), std::string(81, '0'));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "tests/test_grids.h"
+
+#include <cstring>
+
+const char kEmptyGridSolution[] =
+    "123456789"
+    "456789123"
+    "789123456"
+    "231674895"
+    "875912364"
+    "694538217"
+    "317265948"
+    "542897631"
+    "968341572";
+
+const char kValidSolution[] =
+    "123456789"
+    "456789123"
+    "789123456"
+    "234567891"
+    "567891234"
+    "891234567"
+    "345678912"
+    "678912345"
+    "912345678";
+
+SolverState state_from_digits(const std::string& digits) {
+  SolverState state;
+  std::memset(&state, 0, sizeof state);
+  for (int cell = 0; cell < kCellCount && cell < static_cast<int>(digits.size()); ++cell) {
+    state.grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
+  }
+  return state;
+}
+
+std::string grid_digits(const Grid& grid) {
+  std::string digits;
+  for (int row = 1; row <= kGridSize; ++row) {
+    for (int column = 1; column <= kGridSize; ++column) {
+      digits += static_cast<char>('0' + grid[row][column]);
+    }
+  }
+  return digits;
+}
