@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs sudoku-solver once in the fixture folder and checks its standard error byte for byte.
+#
+#   run_report_case.sh PROGRAM EXPECTED STDIN STDERR [--emulator CMD...] -- ARGS...
+#
+# An argument <empty> stands for the empty string.#
+# PROGRAM   the program to run; EXPECTED the file its standard error must equal, with the
+#           whole milliseconds of the solve time masked as #.### ("-" when STDERR is not a pipe)
+# STDIN     null (at end at once), closed, open (a pipe nobody writes to; the program must end
+#           by itself within a second) or open-waits (the same, but the program must still be
+#           waiting for its key when the second is up)
+# STDERR    pipe (captured), terminal (a pseudo-terminal, recorded by script), broken (a pipe
+#           whose reader is gone), or closed
+# The exit status must be 0, except where the program is expected to be waiting for its key.
+set -uo pipefail
+
+program=$1 expected=$2 stdin_mode=$3 stderr_mode=$4
+shift 4
+emulator=()
+if [ "${1:-}" = --emulator ]; then
+  shift
+  while [ "$1" != -- ]; do emulator+=("$1"); shift; done
+fi
+[ "${1:-}" = -- ] && shift
+# CMake cannot pass an empty argument, so it passes <empty> instead.
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "<empty>" ]; then args+=(""); else args+=("$arg"); fi
+done
+set -- "${args[@]}"
+
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here/data" || exit 1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Masks the whole milliseconds of the solution heading's time ("解 - 0.016000秒:"), in Shift_JIS
+# or in UTF-8; the last three decimals, always 000, stay checked.
+mask_time() {
+  LC_ALL=C sed -E 's/(\x89\xf0|\xe8\xa7\xa3) - [0-9]+\.[0-9]{3}(000)/\1 - #.###\2/'
+}
+
+run() {
+  case $stdin_mode in
+    null) "${emulator[@]}" "$program" "$@" </dev/null ;;
+    closed) "${emulator[@]}" "$program" "$@" <&- ;;
+    open | open-waits)
+      mkfifo "$scratch/stdin"
+      exec 7<>"$scratch/stdin"
+      timeout 1 "${emulator[@]}" "$program" "$@" <&7
+      ;;
+  esac
+}
+
+case $stderr_mode in
+  pipe)
+    run "$@" 2>"$scratch/stderr" >"$scratch/stdout"
+    status=$?
+    ;;
+  terminal)
+    quoted=$(printf '%q ' "${emulator[@]}" "$program" "$@")
+    script -q -e -c "$quoted </dev/null >$scratch/stdout" /dev/null </dev/null >"$scratch/stderr"
+    status=$?
+    ;;
+  broken)
+    # Open a FIFO for reading and writing, open it again for writing only, then close the
+    # reading side: writes to the second descriptor now fail with a broken pipe.
+    mkfifo "$scratch/pipe"
+    exec 5<>"$scratch/pipe" 6>"$scratch/pipe" 5<&-
+    run "$@" 2>&6 >"$scratch/stdout"
+    status=$?
+    exec 6>&-
+    ;;
+  closed)
+    run "$@" 2>&- >"$scratch/stdout"
+    status=$?
+    ;;
+esac
+
+failed=0
+if [ "$stdin_mode" = open-waits ]; then
+  if [ "$status" -ne 124 ]; then
+    echo "expected the program to wait for a key, but it ended with status $status"
+    failed=1
+  fi
+elif [ "$status" -ne 0 ]; then
+  echo "exit status $status, expected 0"
+  failed=1
+fi
+if [ -s "$scratch/stdout" ]; then
+  echo "standard output is not empty:"
+  head -c 500 "$scratch/stdout"
+  failed=1
+fi
+if [ "$expected" != - ]; then
+  mask_time <"$scratch/stderr" >"$scratch/masked"
+  if ! cmp -s "$scratch/masked" "$expected"; then
+    echo "standard error differs from $expected:"
+    diff <(cat -v "$expected") <(cat -v "$scratch/masked")
+    failed=1
+  fi
+fi
+exit "$failed"
