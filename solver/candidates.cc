@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "solver/units.h"
+#include "solver/digit_sets.h"
 
 namespace {
 
@@ -13,35 +13,49 @@ constexpr int kNoEmptyCell = 100;
 
 ScanOutcome scan_candidates(SolverState& state) {
   const Grid& grid = state.grid;
-  int minimum = kNoEmptyCell;
+  // The digits each row, column and box already holds, 0-based. A repeated digit looks the same
+  // as a single one here, which is all the candidates need.
+  DigitSet row_used[kGridSize] = {};
+  DigitSet column_used[kGridSize] = {};
+  DigitSet box_used[kGridSize] = {};
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const int digit = grid[cell_row(cell) + 1][cell_column(cell) + 1];
+    if (digit == 0) continue;
+    row_used[cell_row(cell)] |= digit_bit(digit);
+    column_used[cell_column(cell)] |= digit_bit(digit);
+    box_used[cell_box(cell)] |= digit_bit(digit);
+  }
+
   std::memset(state.candidates, 0, sizeof state.candidates);
-  for (int row = 1; row <= kGridSize; ++row) {
-    for (int column = 1; column <= kGridSize; ++column) {
-      if (grid[row][column] != 0) continue;
-      // Counts per value over the cell's column, row and box; cells shared by the box and the
-      // row or column count twice, which is harmless since only zero or non-zero matters.
-      // Index 0 counts empty cells and is never looked at.
-      int tally[kIndexLimit] = {};
-      for (int r = 1; r <= kGridSize; ++r) ++tally[grid[r][column]];
-      for (int c = 1; c <= kGridSize; ++c) ++tally[grid[row][c]];
-      const int box_row = (row - 1) / kBoxSize * kBoxSize + 1;
-      const int box_column = (column - 1) / kBoxSize * kBoxSize + 1;
-      for (int r = box_row; r < box_row + kBoxSize; ++r) {
-        for (int c = box_column; c < box_column + kBoxSize; ++c) ++tally[grid[r][c]];
-      }
-      int count = 0;
-      for (int digit = 1; digit <= kGridSize; ++digit) {
-        if (tally[digit] == 0) state.candidates[row][column][count++] = digit;
-      }
-      if (count == 0) return ScanContradiction;
-      if (count < minimum) {
-        minimum = count;
-        state.best_column = column;
-        state.best_row = row;
+  int minimum = kNoEmptyCell;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const int row = cell_row(cell) + 1;
+    const int column = cell_column(cell) + 1;
+    if (grid[row][column] != 0) continue;
+    DigitSet free_digits = static_cast<DigitSet>(
+        kAllDigits & ~(row_used[row - 1] | column_used[column - 1] | box_used[cell_box(cell)]));
+    if (free_digits == 0) return ScanContradiction;
+    const int count = digit_count(free_digits);
+    for (int slot = 0; free_digits != 0; ++slot, free_digits &= free_digits - 1) {
+      state.candidates[row][column][slot] = lowest_digit(free_digits);
+    }
+    if (count < minimum) {
+      minimum = count;
+      state.best_column = column;
+      state.best_row = row;
+    }
+  }
+
+  if (minimum == kNoEmptyCell) {
+    // A full grid is solved only if every row, column and box holds all nine digits, which
+    // with nine cells each means each digit exactly once.
+    for (int unit = 0; unit < kGridSize; ++unit) {
+      if (row_used[unit] != kAllDigits || column_used[unit] != kAllDigits ||
+          box_used[unit] != kAllDigits) {
+        return ScanContradiction;
       }
     }
   }
-  if (minimum == kNoEmptyCell && grid_has_clash(grid)) return ScanContradiction;
   state.best_count = minimum;
   return minimum == kNoEmptyCell ? ScanSolved : ScanOpen;
 }

@@ -1,38 +1,197 @@
 #include "solver/search.h"
 
-#include <cstring>
-
 #include "solver/candidates.h"
-#include "solver/units.h"
+#include "solver/digit_sets.h"
+#include "solver/propagation.h"
 
-void fill_forced_singles(SolverState& state) {
-  while (scan_candidates(state) == ScanOpen && state.best_count == 1) {
-    state.grid[state.best_row][state.best_column] =
-        state.candidates[state.best_row][state.best_column][0];
+namespace {
+
+// The grid as the search works on it: cell values and the digits each unit already holds.
+struct Board {
+  std::uint8_t value[kCellCount];
+  DigitSet row_used[kGridSize];
+  DigitSet column_used[kGridSize];
+  DigitSet box_used[kGridSize];
+};
+
+DigitSet free_digits(const Board& board, int cell) {
+  return static_cast<DigitSet>(kAllDigits &
+                               ~(board.row_used[cell_row(cell)] |
+                                 board.column_used[cell_column(cell)] |
+                                 board.box_used[cell_box(cell)]));
+}
+
+void place_digit(Board& board, int cell, int digit) {
+  board.value[cell] = static_cast<std::uint8_t>(digit);
+  board.row_used[cell_row(cell)] |= digit_bit(digit);
+  board.column_used[cell_column(cell)] |= digit_bit(digit);
+  board.box_used[cell_box(cell)] |= digit_bit(digit);
+}
+
+void clear_cell(Board& board, int cell) {
+  const DigitSet keep = static_cast<DigitSet>(~digit_bit(board.value[cell]));
+  board.value[cell] = 0;
+  board.row_used[cell_row(cell)] &= keep;
+  board.column_used[cell_column(cell)] &= keep;
+  board.box_used[cell_box(cell)] &= keep;
+}
+
+// Loads `grid` into `board`. Returns false iff some unit holds a digit twice.
+bool load_board(const Grid& grid, Board& board) {
+  board = Board{};
+  bool clash = false;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const int digit = grid[cell_row(cell) + 1][cell_column(cell) + 1];
+    if (digit == 0) continue;
+    clash = clash || (~free_digits(board, cell) & digit_bit(digit)) != 0;
+    place_digit(board, cell, digit);
+  }
+  return !clash;
+}
+
+void store_board(const Board& board, Grid& grid) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    grid[cell_row(cell) + 1][cell_column(cell) + 1] = board.value[cell];
   }
 }
 
-bool search(SolverState& state) {
-  const ScanOutcome outcome = scan_candidates(state);
-  if (outcome != ScanOpen) return outcome == ScanSolved;
-  // Deeper levels rescan and overwrite the shared table and best cell, so this level keeps its
-  // own copies of both.
-  const int row = state.best_row;
-  const int column = state.best_column;
-  const int count = state.best_count;
-  CandidateTable snapshot;
-  std::memcpy(snapshot, state.candidates, sizeof snapshot);
-  bool solved = false;
-  for (int slot = 0; slot < count && !solved; ++slot) {
-    state.grid[row][column] = snapshot[row][column][slot];
-    solved = search(state);
+struct Search {
+  Board board;
+  std::uint64_t nodes;
+};
+
+// Fills the whole board from domains that hold one digit per cell.
+void take_single_domains(Board& board, const CellDomains& domains) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (board.value[cell] == 0) place_digit(board, cell, lowest_digit(domains.cell[cell]));
   }
-  if (!solved) state.grid[row][column] = 0;
+}
+
+// Searches below the board's current grid, `known` being what propagation proved of it: every
+// solution extending the grid fits `known`, and each empty cell's set lies within its free
+// digits and is not empty. Returns true with the board completed, or false with it unchanged.
+bool search_below(Search& search, const CellDomains& known) {
+  ++search.nodes;
+  Board& board = search.board;
+  // Every set in `known` is non-empty, so no empty cell lacks a free digit and the first cell
+  // with a single one is the first with the fewest.
+  int branch_cell = -1;
+  DigitSet branch_digits = 0;
+  int fewest = kGridSize + 1;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (board.value[cell] != 0) continue;
+    const DigitSet digits = free_digits(board, cell);
+    const int count = digit_count(digits);
+    if (count < fewest) {
+      fewest = count;
+      branch_cell = cell;
+      branch_digits = digits;
+      if (count == 1) break;
+    }
+  }
+  // Every digit placed was free, so a full board is a solution.
+  if (branch_cell < 0) return true;
+
+  for (DigitSet untried = branch_digits; untried != 0; untried &= untried - 1) {
+    const DigitSet digit = untried & -untried;
+    // A digit propagation ruled out here leads to no solution: skipping it changes nothing.
+    if ((known.cell[branch_cell] & digit) == 0) continue;
+    place_digit(board, branch_cell, lowest_digit(digit));
+    if (known.cell[branch_cell] == digit) {
+      // Propagation already placed this digit, so nothing new is known below.
+      if (search_below(search, known)) return true;
+    } else {
+      CellDomains narrowed = known;
+      narrowed.cell[branch_cell] = digit;
+      SingleQueue pending;
+      pending.cell[0] = static_cast<std::uint8_t>(branch_cell);
+      pending.length = 1;
+      if (propagate_singles(narrowed, pending)) {
+        // One digit per cell left: the branch has exactly one solution, which any order finds.
+        if (all_cells_single(narrowed)) {
+          take_single_domains(board, narrowed);
+          return true;
+        }
+        if (search_below(search, narrowed)) return true;
+      }
+    }
+    clear_cell(board, branch_cell);
+  }
+  return false;
+}
+
+// Runs the search from a clash-free board. Returns true with the board completed.
+bool search_board(Search& search) {
+  CellDomains known;
+  SingleQueue pending;
+  pending.length = 0;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (search.board.value[cell] != 0) {
+      known.cell[cell] = digit_bit(search.board.value[cell]);
+      continue;
+    }
+    known.cell[cell] = free_digits(search.board, cell);
+    if (known.cell[cell] == 0) return false;
+    if (is_single_digit(known.cell[cell])) {
+      pending.cell[pending.length++] = static_cast<std::uint8_t>(cell);
+    }
+  }
+  if (!propagate_singles(known, pending)) return false;
+  if (all_cells_single(known)) {
+    take_single_domains(search.board, known);
+    return true;
+  }
+  return search_below(search, known);
+}
+
+}  // namespace
+
+void fill_forced_singles(SolverState& state) {
+  Board board;
+  load_board(state.grid, board);
+  int last_placed = -1;
+  for (;;) {
+    int first_single = -1;
+    bool dead = false;
+    for (int cell = 0; cell < kCellCount && !dead; ++cell) {
+      if (board.value[cell] != 0) continue;
+      const DigitSet digits = free_digits(board, cell);
+      dead = digits == 0;
+      if (first_single < 0 && digits != 0 && is_single_digit(digits)) first_single = cell;
+    }
+    if (dead || first_single < 0) break;
+    place_digit(board, first_single, lowest_digit(free_digits(board, first_single)));
+    last_placed = first_single;
+  }
+  store_board(board, state.grid);
+  // Leave the state as the fill's last scan would. Before the last placement came an open scan
+  // whose best cell was the one placed, with one candidate; the last scan overwrites what it
+  // writes and keeps the rest.
+  if (last_placed >= 0) {
+    state.best_count = 1;
+    state.best_row = cell_row(last_placed) + 1;
+    state.best_column = cell_column(last_placed) + 1;
+  }
+  scan_candidates(state);
+}
+
+bool search(SolverState& state, std::uint64_t* nodes) {
+  Search search = {};
+  bool solved = false;
+  if (load_board(state.grid, search.board)) {
+    solved = search_board(search);
+    if (solved) store_board(search.board, state.grid);
+  }
+  if (nodes != nullptr) *nodes = search.nodes;
   return solved;
 }
 
-bool solve(SolverState& state) {
-  if (grid_has_clash(state.grid)) return false;
+bool solve(SolverState& state, std::uint64_t* nodes) {
+  Board board;
+  if (!load_board(state.grid, board)) {
+    if (nodes != nullptr) *nodes = 0;
+    return false;
+  }
   fill_forced_singles(state);
-  return search(state);
+  return search(state, nodes);
 }
