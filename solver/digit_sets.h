@@ -14,7 +14,18 @@ constexpr DigitSet kAllDigits = (1u << kGridSize) - 1;
 
 constexpr DigitSet digit_bit(int digit) { return static_cast<DigitSet>(1u << (digit - 1)); }
 
-inline int digit_count(DigitSet set) { return __builtin_popcount(set); }
+// Population counts of all nine-bit sets: a table lookup works alike on every target, where a
+// popcount builtin may become a library call.
+struct DigitCounts {
+  std::uint8_t of[kAllDigits + 1];
+  constexpr DigitCounts() : of() {
+    for (int set = 1; set <= kAllDigits; ++set)
+      of[set] = static_cast<std::uint8_t>(of[set >> 1] + (set & 1));
+  }
+};
+inline constexpr DigitCounts kDigitCounts;
+
+inline int digit_count(DigitSet set) { return kDigitCounts.of[set]; }
 
 // REQUIRES: set is not empty.
 inline int lowest_digit(DigitSet set) { return __builtin_ctz(set) + 1; }

@@ -13,19 +13,28 @@ struct CellDomains {
   DigitSet cell[kCellCount];
 };
 
-// Cells whose single digit is still to be removed from their peers.
-struct SingleQueue {
-  std::uint8_t cell[kCellCount];
-  int length;
+// What propagation has still to look at: cells whose single digit is still to be removed from
+// their peers, and the units (bit u for unit u: rows 0 to 8, columns 9 to 17, boxes 18 to 26)
+// in which some set has shrunk since they were last searched for hidden singles.
+struct PendingWork {
+  std::uint8_t single_cells[kCellCount];
+  int single_count;
+  std::uint32_t changed_units;
 };
 
+// Units 0 to 26 all changed, for domains nothing has been learned from yet.
+constexpr std::uint32_t kAllUnits = (1u << (3 * kGridSize)) - 1;
+
+// Bits of the three units that hold `cell`.
+std::uint32_t units_of_cell(int cell);
+
 // Narrows `domains` until neither rule applies: a cell holding a single digit removes it from
-// the 20 cells sharing its row, column or box (those queued in `pending` first, then every cell
-// that becomes single), and a digit with one place left in a row, column or box goes there.
-// REQUIRES: every single-digit cell whose digit is still in a peer's set is in `pending`, and
-//           no cell is queued twice.
+// the 20 cells sharing its row, column or box, and a digit with one place left in a row, column
+// or box goes there.
+// REQUIRES: `pending` lists every single-digit cell whose digit may still be in a peer's set,
+//           each once, and every unit a set of which shrank since it was last searched.
 // Returns false iff some cell's set became empty or some digit lost its last place in a unit.
-bool propagate_singles(CellDomains& domains, SingleQueue& pending);
+bool propagate_singles(CellDomains& domains, PendingWork& pending);
 
 // Returns true iff every cell holds exactly one digit.
 bool all_cells_single(const CellDomains& domains);

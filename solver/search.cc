@@ -15,10 +15,9 @@ struct Board {
 };
 
 DigitSet free_digits(const Board& board, int cell) {
-  return static_cast<DigitSet>(kAllDigits &
-                               ~(board.row_used[cell_row(cell)] |
-                                 board.column_used[cell_column(cell)] |
-                                 board.box_used[cell_box(cell)]));
+  return static_cast<DigitSet>(kAllDigits & ~(board.row_used[cell_row(cell)] |
+                                              board.column_used[cell_column(cell)] |
+                                              board.box_used[cell_box(cell)]));
 }
 
 void place_digit(Board& board, int cell, int digit) {
@@ -103,9 +102,10 @@ bool search_below(Search& search, const CellDomains& known) {
     } else {
       CellDomains narrowed = known;
       narrowed.cell[branch_cell] = digit;
-      SingleQueue pending;
-      pending.cell[0] = static_cast<std::uint8_t>(branch_cell);
-      pending.length = 1;
+      PendingWork pending;
+      pending.single_cells[0] = static_cast<std::uint8_t>(branch_cell);
+      pending.single_count = 1;
+      pending.changed_units = units_of_cell(branch_cell);
       if (propagate_singles(narrowed, pending)) {
         // One digit per cell left: the branch has exactly one solution, which any order finds.
         if (all_cells_single(narrowed)) {
@@ -123,8 +123,9 @@ bool search_below(Search& search, const CellDomains& known) {
 // Runs the search from a clash-free board. Returns true with the board completed.
 bool search_board(Search& search) {
   CellDomains known;
-  SingleQueue pending;
-  pending.length = 0;
+  PendingWork pending;
+  pending.single_count = 0;
+  pending.changed_units = kAllUnits;
   for (int cell = 0; cell < kCellCount; ++cell) {
     if (search.board.value[cell] != 0) {
       known.cell[cell] = digit_bit(search.board.value[cell]);
@@ -133,7 +134,7 @@ bool search_board(Search& search) {
     known.cell[cell] = free_digits(search.board, cell);
     if (known.cell[cell] == 0) return false;
     if (is_single_digit(known.cell[cell])) {
-      pending.cell[pending.length++] = static_cast<std::uint8_t>(cell);
+      pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
     }
   }
   if (!propagate_singles(known, pending)) return false;
