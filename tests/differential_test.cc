@@ -19,8 +19,12 @@
 namespace {
 
 // The reference needs up to a few microseconds a node; puzzles it cannot finish within this
-// many nodes are left out of the comparison (and counted), never compared loosely.
-constexpr std::int64_t kReferenceNodeLimit = 200000;
+// many nodes are left out of the comparison (and counted), never compared loosely. Slow builds
+// (sanitizers) may lower it through SUDOKU_REFERENCE_NODE_LIMIT.
+std::int64_t reference_node_limit() {
+  const char* limit = std::getenv("SUDOKU_REFERENCE_NODE_LIMIT");
+  return limit != nullptr ? std::atoll(limit) : 200000;
+}
 
 // Random complete grids: the valid grid with its digits relabelled, rows permuted within bands,
 // bands permuted, and the same for columns, then maybe transposed.
@@ -74,7 +78,7 @@ struct Tally {
 
 void compare_with_reference(const std::string& puzzle, Tally& tally) {
   SolverState reference = state_from_digits(puzzle);
-  const ReferenceVerdict verdict = reference_solve(reference, kReferenceNodeLimit);
+  const ReferenceVerdict verdict = reference_solve(reference, reference_node_limit());
   if (verdict == ReferenceGaveUp) {
     ++tally.beyond_reference;
     return;
