@@ -3,7 +3,9 @@
 #
 #   run_report_case.sh PROGRAM EXPECTED STDIN STDERR [--emulator CMD...] -- ARGS...
 #
-# An argument <empty> stands for the empty string.#
+# An argument <empty> stands for the empty string. The program runs in the fixture folder, or
+# in REPORT_CASE_DIR if set. With REPORT_MAX_RSS_KB set, its peak resident memory must stay
+# below that many kilobytes (measured by GNU time).#
 # PROGRAM   the program to run; EXPECTED the file its standard error must equal, with the
 #           whole milliseconds of the solve time masked as #.### ("-" when STDERR is not a pipe)
 # STDIN     null (at end at once), closed, open (a pipe nobody writes to; the program must end
@@ -30,9 +32,19 @@ done
 set -- "${args[@]}"
 
 here=$(cd "$(dirname "$0")" && pwd)
-cd "$here/data" || exit 1
+cd "${REPORT_CASE_DIR:-$here/data}" || exit 1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+if [ -n "${REPORT_MAX_RSS_KB:-}" ]; then
+  if [ -x /usr/bin/time ]; then
+    emulator=(/usr/bin/time -f %M -o "$scratch/peak_rss_kb" "${emulator[@]}")
+  elif [ "${CI:-}" = true ]; then
+    echo "GNU time is missing, and the memory check is required under CI"
+    exit 1
+  else
+    echo "SKIPPED memory check: GNU time is not installed (.ci/run installs it)"
+  fi
+fi
 
 # Masks the whole milliseconds of the solution heading's time ("解 - 0.016000秒:"), in Shift_JIS
 # or in UTF-8; the last three decimals, always 000, stay checked.
@@ -86,6 +98,14 @@ if [ "$stdin_mode" = open-waits ]; then
 elif [ "$status" -ne 0 ]; then
   echo "exit status $status, expected 0"
   failed=1
+fi
+if [ -s "$scratch/peak_rss_kb" ]; then
+  peak=$(tail -n 1 "$scratch/peak_rss_kb")
+  echo "peak resident memory: $peak KB"
+  if [ "$peak" -ge "$REPORT_MAX_RSS_KB" ]; then
+    echo "expected below $REPORT_MAX_RSS_KB KB"
+    failed=1
+  fi
 fi
 if [ -s "$scratch/stdout" ]; then
   echo "standard output is not empty:"
