@@ -57,6 +57,7 @@ bool place_hidden_singles(CellDomains& domains, PendingWork& pending) {
   while (pending.changed_units != 0) {
     const int unit = __builtin_ctz(pending.changed_units);
     pending.changed_units &= pending.changed_units - 1;
+    pending.locked_units |= 1u << unit;
     const auto& cells = kTopology.unit_cells[unit];
     DigitSet seen_once = 0;
     DigitSet seen_twice = 0;
@@ -100,49 +101,52 @@ bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSe
   return true;
 }
 
-// Locked candidates, where a row or column crosses a box in a segment of three cells: a digit
-// the box has only in the segment leaves the rest of the line, and a digit the line has only in
-// the segment leaves the rest of the box. `segment_cell(line, third, k)` is the k-th cell of
-// the segment of `line` in its `third`-th box along it.
-template <typename SegmentCell>
+// Locked candidates, where a row or column (a line) crosses a box in a segment of three cells:
+// a digit the box has only in the segment leaves the rest of the line, and a digit the line has
+// only in the segment leaves the rest of the box. Lines come in three bands of three; a band is
+// looked at again only if one of its lines or boxes changed since it was last looked at.
+// `segment_cell(line, third, k)` is the k-th cell of `line` in its `third`-th box along it,
+// `line_unit(line)` and `box_unit(band, third)` the unit numbers of the line and the box.
+template <typename SegmentCell, typename LineUnit, typename BoxUnit>
 bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
-                                    SegmentCell segment_cell) {
-  DigitSet segment[kGridSize][kBoxSize];
-  for (int line = 0; line < kGridSize; ++line) {
-    for (int third = 0; third < kBoxSize; ++third) {
-      segment[line][third] = 0;
-      for (int k = 0; k < kBoxSize; ++k)
-        segment[line][third] |= domains.cell[segment_cell(line, third, k)];
+                                    std::uint32_t changed, SegmentCell segment_cell,
+                                    LineUnit line_unit, BoxUnit box_unit) {
+  for (int band = 0; band < kBoxSize; ++band) {
+    const int first_line = band * kBoxSize;
+    std::uint32_t band_units = 0;
+    for (int i = 0; i < kBoxSize; ++i) {
+      band_units |= (1u << line_unit(first_line + i)) | (1u << box_unit(band, i));
     }
-  }
-  for (int line = 0; line < kGridSize; ++line) {
-    const int first_line_of_band = line / kBoxSize * kBoxSize;
-    for (int third = 0; third < kBoxSize; ++third) {
-      DigitSet rest_of_line = 0;
-      for (int other = 0; other < kBoxSize; ++other) {
-        if (other != third) rest_of_line |= segment[line][other];
-      }
-      DigitSet rest_of_box = 0;
-      for (int other = first_line_of_band; other < first_line_of_band + kBoxSize; ++other) {
-        if (other != line) rest_of_box |= segment[other][third];
-      }
-      const DigitSet pointing = segment[line][third] & ~rest_of_box;
-      const DigitSet claiming = segment[line][third] & ~rest_of_line;
-      if ((pointing & rest_of_line) != 0) {
-        for (int other = 0; other < kBoxSize; ++other) {
-          if (other == third) continue;
-          for (int k = 0; k < kBoxSize; ++k) {
-            if (!remove_digits(domains, pending, segment_cell(line, other, k), pointing))
-              return false;
-          }
+    if ((changed & band_units) == 0) continue;
+
+    DigitSet segment[kBoxSize][kBoxSize];  // [line in band][third]
+    for (int line = 0; line < kBoxSize; ++line) {
+      for (int third = 0; third < kBoxSize; ++third) {
+        segment[line][third] = 0;
+        for (int k = 0; k < kBoxSize; ++k) {
+          segment[line][third] |= domains.cell[segment_cell(first_line + line, third, k)];
         }
       }
-      if ((claiming & rest_of_box) != 0) {
-        for (int other = first_line_of_band; other < first_line_of_band + kBoxSize; ++other) {
-          if (other == line) continue;
+    }
+    for (int line = 0; line < kBoxSize; ++line) {
+      for (int third = 0; third < kBoxSize; ++third) {
+        const DigitSet here = segment[line][third];
+        const DigitSet rest_of_line =
+            segment[line][(third + 1) % kBoxSize] | segment[line][(third + 2) % kBoxSize];
+        const DigitSet rest_of_box =
+            segment[(line + 1) % kBoxSize][third] | segment[(line + 2) % kBoxSize][third];
+        const DigitSet pointing = here & ~rest_of_box & rest_of_line;
+        const DigitSet claiming = here & ~rest_of_line & rest_of_box;
+        for (int other = 1; other < kBoxSize && pointing != 0; ++other) {
           for (int k = 0; k < kBoxSize; ++k) {
-            if (!remove_digits(domains, pending, segment_cell(other, third, k), claiming))
-              return false;
+            const int cell = segment_cell(first_line + line, (third + other) % kBoxSize, k);
+            if (!remove_digits(domains, pending, cell, pointing)) return false;
+          }
+        }
+        for (int other = 1; other < kBoxSize && claiming != 0; ++other) {
+          for (int k = 0; k < kBoxSize; ++k) {
+            const int cell = segment_cell(first_line + (line + other) % kBoxSize, third, k);
+            if (!remove_digits(domains, pending, cell, claiming)) return false;
           }
         }
       }
@@ -152,12 +156,20 @@ bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
 }
 
 bool remove_locked_candidates(CellDomains& domains, PendingWork& pending) {
+  const std::uint32_t changed = pending.locked_units;
+  pending.locked_units = 0;
   return remove_locked_candidates_along(
-             domains, pending,
-             [](int row, int third, int k) { return row * kGridSize + third * kBoxSize + k; }) &&
-         remove_locked_candidates_along(domains, pending, [](int column, int third, int k) {
-           return (third * kBoxSize + k) * kGridSize + column;
-         });
+             domains, pending, changed,
+             [](int row, int third, int k) { return row * kGridSize + third * kBoxSize + k; },
+             [](int row) { return row; },
+             [](int band, int third) { return 2 * kGridSize + band * kBoxSize + third; }) &&
+         remove_locked_candidates_along(
+             domains, pending, changed,
+             [](int column, int third, int k) {
+               return (third * kBoxSize + k) * kGridSize + column;
+             },
+             [](int column) { return kGridSize + column; },
+             [](int stack, int third) { return 2 * kGridSize + third * kBoxSize + stack; });
 }
 
 }  // namespace

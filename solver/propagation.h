@@ -15,11 +15,13 @@ struct CellDomains {
 
 // What propagation has still to look at: cells whose single digit is still to be removed from
 // their peers, and the units (bit u for unit u: rows 0 to 8, columns 9 to 17, boxes 18 to 26)
-// in which some set has shrunk since they were last searched for hidden singles.
+// in which some set has shrunk since they were last searched for hidden singles, or for locked
+// candidates.
 struct PendingWork {
   std::uint8_t single_cells[kCellCount];
   int single_count;
   std::uint32_t changed_units;
+  std::uint32_t locked_units;
 };
 
 // Units 0 to 26 all changed, for domains nothing has been learned from yet.
@@ -32,7 +34,9 @@ std::uint32_t units_of_cell(int cell);
 // the 20 cells sharing its row, column or box, and a digit with one place left in a row, column
 // or box goes there.
 // REQUIRES: `pending` lists every single-digit cell whose digit may still be in a peer's set,
-//           each once, and every unit a set of which shrank since it was last searched.
+//           each once, and every unit a set of which shrank since it was last searched (in
+//           changed_units, or in locked_units if only locked candidates are still to be looked
+//           for there).
 // Returns false iff some cell's set became empty or some digit lost its last place in a unit.
 bool propagate_singles(CellDomains& domains, PendingWork& pending);
 

@@ -77,15 +77,20 @@ bool search_below(Search& search, const CellDomains& known) {
   int branch_cell = -1;
   DigitSet branch_digits = 0;
   int fewest = kGridSize + 1;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (board.value[cell] != 0) continue;
-    const DigitSet digits = free_digits(board, cell);
-    const int count = digit_count(digits);
-    if (count < fewest) {
-      fewest = count;
-      branch_cell = cell;
-      branch_digits = digits;
-      if (count == 1) break;
+  for (int row = 0, cell = 0; row < kGridSize && fewest > 1; ++row) {
+    const DigitSet row_used = board.row_used[row];
+    const DigitSet* const box_used = &board.box_used[row / kBoxSize * kBoxSize];
+    for (int column = 0; column < kGridSize; ++column, ++cell) {
+      if (board.value[cell] != 0) continue;
+      const DigitSet digits = static_cast<DigitSet>(
+          kAllDigits & ~(row_used | board.column_used[column] | box_used[column / kBoxSize]));
+      const int count = digit_count(digits);
+      if (count < fewest) {
+        fewest = count;
+        branch_cell = cell;
+        branch_digits = digits;
+        if (count == 1) break;
+      }
     }
   }
   // Every digit placed was free, so a full board is a solution.
@@ -102,7 +107,7 @@ bool search_below(Search& search, const CellDomains& known) {
     } else {
       CellDomains narrowed = known;
       narrowed.cell[branch_cell] = digit;
-      PendingWork pending;
+      PendingWork pending = {};
       pending.single_cells[0] = static_cast<std::uint8_t>(branch_cell);
       pending.single_count = 1;
       pending.changed_units = units_of_cell(branch_cell);
@@ -123,8 +128,7 @@ bool search_below(Search& search, const CellDomains& known) {
 // Runs the search from a clash-free board. Returns true with the board completed.
 bool search_board(Search& search) {
   CellDomains known;
-  PendingWork pending;
-  pending.single_count = 0;
+  PendingWork pending = {};
   pending.changed_units = kAllUnits;
   for (int cell = 0; cell < kCellCount; ++cell) {
     if (search.board.value[cell] != 0) {
