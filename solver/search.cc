@@ -81,10 +81,10 @@ bool search_below(Search& search, const CellDomains& known) {
     const DigitSet row_used = board.row_used[row];
     const DigitSet* const box_used = &board.box_used[row / kBoxSize * kBoxSize];
     for (int column = 0; column < kGridSize; ++column, ++cell) {
-      if (board.value[cell] != 0) continue;
       const DigitSet digits = static_cast<DigitSet>(
           kAllDigits & ~(row_used | board.column_used[column] | box_used[column / kBoxSize]));
-      const int count = digit_count(digits);
+      // Filled cells count as more than any empty one, without a branch on them.
+      const int count = board.value[cell] != 0 ? kGridSize + 1 : digit_count(digits);
       if (count < fewest) {
         fewest = count;
         branch_cell = cell;
@@ -107,10 +107,11 @@ bool search_below(Search& search, const CellDomains& known) {
     } else {
       CellDomains narrowed = known;
       narrowed.cell[branch_cell] = digit;
-      PendingWork pending = {};
+      PendingWork pending;
       pending.single_cells[0] = static_cast<std::uint8_t>(branch_cell);
       pending.single_count = 1;
       pending.changed_units = units_of_cell(branch_cell);
+      pending.locked_units = 0;
       if (propagate_singles(narrowed, pending)) {
         // One digit per cell left: the branch has exactly one solution, which any order finds.
         if (all_cells_single(narrowed)) {
