@@ -22,7 +22,8 @@ peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" && tail -n 1 "$work/rss"; }
 for corpus in edge_cases invalid_duplicate_clue invalid_no_candidate multi_solution_16clue top95 \
               magictour_top1465 bug_plus_n diabolical sudoku17_first20000; do
   head -n 2500 "$corpora/$corpus.txt"
-done | head -n "$count" >set.txt
+done >all.txt
+head -n "$count" all.txt >set.txt
 [ "$(wc -l <set.txt)" -eq "$count" ] || { echo "not enough puzzles in $corpora"; exit 1; }
 
 # Files in four layouts: one line, nine lines with CR LF, digits scattered among text, and cut
