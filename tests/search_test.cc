@@ -1,6 +1,7 @@
 #include "solver/search.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <string>
 
@@ -108,6 +109,35 @@ TEST(Solve, FailedSearchLeavesOnlyTheForcedSingles) {
   SolverState state = state_from_digits(puzzle);
   EXPECT_FALSE(solve(state));
   EXPECT_EQ(grid_digits(state.grid), grid_digits(filled.grid));
+}
+
+// The program's main stack was 1 MB, and the search once needed a third of it; the deepest
+// search (the empty grid: one level per cell) now runs on a quarter-megabyte thread stack,
+// sanitizer builds included.
+TEST(Solve, DeepestSearchFitsInASmallStack) {
+  struct Run {
+    SolverState state;
+    bool solved;
+  };
+  static Run run;
+  run.state = state_from_digits(std::string(81, '0'));
+  run.solved = false;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attributes,
+                [](void*) -> void* {
+                  run.solved = solve(run.state);
+                  return nullptr;
+                },
+                nullptr),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  EXPECT_TRUE(run.solved);
+  EXPECT_EQ(grid_digits(run.state.grid), kEmptyGridSolution);
 }
 
 }  // namespace
