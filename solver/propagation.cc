@@ -107,6 +107,9 @@ bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSe
 // looked at again only if one of its lines or boxes changed since it was last looked at.
 // `segment_cell(line, third, k)` is the k-th cell of `line` in its `third`-th box along it,
 // `line_unit(line)` and `box_unit(band, third)` the unit numbers of the line and the box.
+// The two positions of a row, column or box of three that are not the given one.
+constexpr int kOtherTwo[kBoxSize][kBoxSize - 1] = {{1, 2}, {0, 2}, {0, 1}};
+
 template <typename SegmentCell, typename LineUnit, typename BoxUnit>
 bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
                                     std::uint32_t changed, SegmentCell segment_cell,
@@ -128,25 +131,35 @@ bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
         }
       }
     }
+    // Deductions are rare: find them all without branching first.
+    DigitSet pointing[kBoxSize][kBoxSize];
+    DigitSet claiming[kBoxSize][kBoxSize];
+    DigitSet found = 0;
     for (int line = 0; line < kBoxSize; ++line) {
       for (int third = 0; third < kBoxSize; ++third) {
         const DigitSet here = segment[line][third];
         const DigitSet rest_of_line =
-            segment[line][(third + 1) % kBoxSize] | segment[line][(third + 2) % kBoxSize];
+            segment[line][kOtherTwo[third][0]] | segment[line][kOtherTwo[third][1]];
         const DigitSet rest_of_box =
-            segment[(line + 1) % kBoxSize][third] | segment[(line + 2) % kBoxSize][third];
-        const DigitSet pointing = here & ~rest_of_box & rest_of_line;
-        const DigitSet claiming = here & ~rest_of_line & rest_of_box;
-        for (int other = 1; other < kBoxSize && pointing != 0; ++other) {
-          for (int k = 0; k < kBoxSize; ++k) {
-            const int cell = segment_cell(first_line + line, (third + other) % kBoxSize, k);
-            if (!remove_digits(domains, pending, cell, pointing)) return false;
+            segment[kOtherTwo[line][0]][third] | segment[kOtherTwo[line][1]][third];
+        pointing[line][third] = here & ~rest_of_box & rest_of_line;
+        claiming[line][third] = here & ~rest_of_line & rest_of_box;
+        found |= pointing[line][third] | claiming[line][third];
+      }
+    }
+    if (found == 0) continue;
+    for (int line = 0; line < kBoxSize; ++line) {
+      for (int third = 0; third < kBoxSize; ++third) {
+        for (int other : kOtherTwo[third]) {
+          for (int k = 0; k < kBoxSize && pointing[line][third] != 0; ++k) {
+            const int cell = segment_cell(first_line + line, other, k);
+            if (!remove_digits(domains, pending, cell, pointing[line][third])) return false;
           }
         }
-        for (int other = 1; other < kBoxSize && claiming != 0; ++other) {
-          for (int k = 0; k < kBoxSize; ++k) {
-            const int cell = segment_cell(first_line + (line + other) % kBoxSize, third, k);
-            if (!remove_digits(domains, pending, cell, claiming)) return false;
+        for (int other : kOtherTwo[line]) {
+          for (int k = 0; k < kBoxSize && claiming[line][third] != 0; ++k) {
+            const int cell = segment_cell(first_line + other, third, k);
+            if (!remove_digits(domains, pending, cell, claiming[line][third])) return false;
           }
         }
       }
