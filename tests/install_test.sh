@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, runs the installed program on an example puzzle and
+# renders the installed manual page, which must produce no warnings.
+#
+#   install_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
+failed=0
+for file in bin/sudoku-solver share/man/man1/sudoku-solver.1; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; failed=1; }
+done
+
+bash "$here/e2e/run_report_case.sh" "$prefix/bin/sudoku-solver" "$here/e2e/expected/solvable.txt" \
+  null pipe -- solvable.txt || failed=1
+
+if command -v man >/dev/null; then
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/sudoku-solver.1" 2>&1 >"$prefix/rendered")
+  if [ -n "$warnings" ]; then
+    echo "the manual page renders with warnings:"
+    echo "$warnings"
+    failed=1
+  fi
+  for section in NAME SYNOPSIS DESCRIPTION FILES "EXIT STATUS" EXAMPLES; do
+    grep -q "^$section" "$prefix/rendered" || { echo "manual page lacks $section"; failed=1; }
+  done
+elif [ "${CI:-}" = true ]; then
+  echo "man is missing, and the manual page check is required under CI"
+  failed=1
+else
+  echo "SKIPPED manual page check: man is not installed (.ci/run installs man-db)"
+fi
+exit "$failed"
