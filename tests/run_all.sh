@@ -3,11 +3,10 @@
 #   1. the native build: unit, differential and report tests;
 #   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      puzzle fuzzer for FUZZ_SECONDS (default 60);
-#   3. the Windows builds: the 64-bit program's report tests under Wine, the 32-bit program
-#      checked without running it (this machine's kernel cannot run 32-bit code), and a zip of
-#      each;
-#   4. the Debian package, installed with dpkg, run and removed again. This changes the
-#      system's packages, so it runs only as root and only under CI=true or SUDOKU_TEST_DEB=1.
+#   3. the Debian package, installed with dpkg, run and removed again. This changes the
+#      system's packages, so it runs only as root and only under CI=true or SUDOKU_TEST_DEB=1;
+#   4. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
+#      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required (.ci/run installs the tools).
 set -euo pipefail
@@ -46,23 +45,6 @@ else
 fi
 rm -rf "$probe"
 
-stage "Windows builds"
-if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
-   [ -x /usr/lib/wine/wine64 ]; then
-  for arch in i686 x86_64; do
-    cmake -S . -B "build-win-$arch" -G Ninja -DSUDOKU_WERROR=ON \
-      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake"
-    cmake --build "build-win-$arch" -j "$jobs"
-    ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
-    (cd "build-win-$arch" && cpack)
-    contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
-    echo "zip: $contents"
-    [ "$contents" = "README.txt sudoku-solver.exe " ] || { echo "FAILED: unexpected zip contents"; exit 1; }
-  done
-else
-  missing "the mingw-w64 cross compilers and Wine (g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64)"
-fi
-
 stage "Debian package"
 if [ "${CI:-}" != true ] && [ "${SUDOKU_TEST_DEB:-}" != 1 ]; then
   echo "SKIPPED: installs a package on this system; set SUDOKU_TEST_DEB=1 (as root) to run it"
@@ -70,4 +52,21 @@ elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null; then
   bash tests/deb_package_test.sh build
 else
   missing "root and dpkg-dev"
+fi
+
+stage "Windows builds"
+if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
+   [ -x /usr/lib/wine/wine64 ]; then
+  for arch in i686 x86_64; do
+    cmake -S . -B "build-win-$arch" -G Ninja -DSUDOKU_WERROR=ON \
+      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake"
+    cmake --build "build-win-$arch" -j "$jobs"
+    (cd "build-win-$arch" && cpack)
+    contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
+    echo "zip: $contents"
+    [ "$contents" = "README.txt sudoku-solver.exe " ] || { echo "FAILED: unexpected zip contents"; exit 1; }
+    ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
+  done
+else
+  missing "the mingw-w64 cross compilers and Wine (g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64)"
 fi
