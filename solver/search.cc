@@ -150,11 +150,10 @@ bool search_board(Search& search) {
   return search_below(search, known);
 }
 
-}  // namespace
-
-void fill_forced_singles(SolverState& state) {
-  Board board;
-  load_board(state.grid, board);
+// Places, one at a time, the only free digit of the first empty cell in row-major order that
+// has just one, until no cell has a single free digit or some cell has none. Returns the last
+// cell placed, or -1 if none was.
+int place_forced_singles(Board& board) {
   int last_placed = -1;
   for (;;) {
     int first_single = -1;
@@ -165,10 +164,18 @@ void fill_forced_singles(SolverState& state) {
       dead = digits == 0;
       if (first_single < 0 && digits != 0 && is_single_digit(digits)) first_single = cell;
     }
-    if (dead || first_single < 0) break;
+    if (dead || first_single < 0) return last_placed;
     place_digit(board, first_single, lowest_digit(free_digits(board, first_single)));
     last_placed = first_single;
   }
+}
+
+}  // namespace
+
+void fill_forced_singles(SolverState& state) {
+  Board board;
+  load_board(state.grid, board);
+  const int last_placed = place_forced_singles(board);
   store_board(board, state.grid);
   // Leave the state as the fill's last scan would. Before the last placement came an open scan
   // whose best cell was the one placed, with one candidate; the last scan overwrites what it
@@ -183,21 +190,21 @@ void fill_forced_singles(SolverState& state) {
 
 bool search(SolverState& state, std::uint64_t* nodes) {
   Search search = {};
-  bool solved = false;
-  if (load_board(state.grid, search.board)) {
-    solved = search_board(search);
-    if (solved) store_board(search.board, state.grid);
-  }
+  const bool solved = load_board(state.grid, search.board) && search_board(search);
+  if (solved) store_board(search.board, state.grid);
   if (nodes != nullptr) *nodes = search.nodes;
   return solved;
 }
 
 bool solve(SolverState& state, std::uint64_t* nodes) {
-  Board board;
-  if (!load_board(state.grid, board)) {
-    if (nodes != nullptr) *nodes = 0;
-    return false;
+  Search search = {};
+  bool solved = false;
+  if (load_board(state.grid, search.board)) {
+    place_forced_singles(search.board);
+    store_board(search.board, state.grid);
+    solved = search_board(search);
+    if (solved) store_board(search.board, state.grid);
   }
-  fill_forced_singles(state);
-  return search(state, nodes);
+  if (nodes != nullptr) *nodes = search.nodes;
+  return solved;
 }

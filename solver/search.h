@@ -26,8 +26,9 @@ void fill_forced_singles(SolverState& state);
 bool search(SolverState& state, std::uint64_t* nodes = nullptr);
 
 // Returns false at once if the givens repeat a digit in a row, column or box, since no solution
-// can then exist; otherwise runs fill_forced_singles and returns search's result. On false the
-// forced singles stay in the grid.
+// can then exist; otherwise places the forced singles as fill_forced_singles does and returns
+// search's result. On false the forced singles stay in the grid. Only `grid` is written: the
+// candidate table and best cell are left as they were.
 bool solve(SolverState& state, std::uint64_t* nodes = nullptr);
 
 #endif  // SUDOKU_SOLVER_SEARCH_H_
