@@ -1,0 +1,20 @@
+# Cross build for Windows with Debian's mingw-w64 toolchains, for the architecture named in
+# SUDOKU_MINGW_ARCH (i686 or x86_64) by the toolchain file that includes this one.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${SUDOKU_MINGW_ARCH})
+set(CMAKE_C_COMPILER ${SUDOKU_MINGW_ARCH}-w64-mingw32-gcc)
+set(CMAKE_CXX_COMPILER ${SUDOKU_MINGW_ARCH}-w64-mingw32-g++)
+set(CMAKE_RC_COMPILER ${SUDOKU_MINGW_ARCH}-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${SUDOKU_MINGW_ARCH}-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The 64-bit program's tests run under Wine. Debian's wine64 has no command on the PATH; its
+# loader runs the program, in a Wine prefix of the build's own, made by the tests' setup step.
+# This machine's kernel cannot run 32-bit code, so the 32-bit program gets no emulator.
+if(SUDOKU_MINGW_ARCH STREQUAL "x86_64" AND EXISTS /usr/lib/wine/wine64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all /usr/lib/wine/wine64)
+endif()
