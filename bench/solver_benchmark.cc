@@ -84,16 +84,21 @@ void BM_Solve(benchmark::State& state, const char* file, int reference_stride) {
 
 // Five passes over each corpus; each puzzle's time is its best of the five.
 BENCHMARK_CAPTURE(BM_Solve, sudoku17_first20000, "sudoku17_first20000.txt", 1000)
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, sudoku17_last29158, "sudoku17_last29158.txt", 1000)
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, forum_hardest_1106, "forum_hardest_1106.txt", 25)
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, magictour_top1465, "magictour_top1465.txt", 50)
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, top95, "top95.txt", 5)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Solve, multi_solution_16clue, "multi_solution_16clue.txt", 50)
-    ->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 // POSIX stand-ins for the services the program was written against: the text-mode file reading,
 // CR LF line ends and Shift_JIS console of its home platform, and a tick counted from start-up.
 
-#include "platform/platform.h"
-
 #include <iconv.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace {
 

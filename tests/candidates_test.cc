@@ -77,15 +77,7 @@ TEST(Scan, BestCellIsFirstStrictMinimumInRowMajorOrder) {
 }
 
 TEST(Scan, DeadCellStopsTheScanAndKeepsBestCount) {
-  // Row 3 holds 1 to 8 around (3, 3) and column 3 holds 9 below it.
-  SolverState state = state_from_digits(
-      "000000000"
-      "000000000"
-      "120345678"
-      "000000000"
-      "000000000"
-      "000000000"
-      "009000000");
+  SolverState state = state_from_digits(kDeadCellAt3x3);
   state.best_count = 42;
   ASSERT_EQ(scan_candidates(state), ScanContradiction);
   EXPECT_EQ(state.best_count, 42);
@@ -97,10 +89,6 @@ TEST(Scan, DeadCellStopsTheScanAndKeepsBestCount) {
 TEST(Scan, VerifiesFullGrids) {
   std::string rows_only;  // every row 1 to 9: columns and boxes repeat
   for (int row = 0; row < 9; ++row) rows_only += "123456789";
-  std::string rotated;  // row r is 1 to 9 rotated left by r - 1: rows and columns complete
-  for (int row = 0; row < 9; ++row) {
-    for (int column = 0; column < 9; ++column) rotated += static_cast<char>('1' + (row + column) % 9);
-  }
   std::string repeated_five = kValidSolution;  // row 1 holds 5 twice and lacks 4
   repeated_five[3] = '5';
   const struct {
@@ -110,7 +98,7 @@ TEST(Scan, VerifiesFullGrids) {
   } cases[] = {
       {"valid", kValidSolution, ScanSolved},
       {"rows only", rows_only, ScanContradiction},
-      {"boxes repeat", rotated, ScanContradiction},
+      {"boxes repeat", kRotatedRows, ScanContradiction},
       {"a row repeats", repeated_five, ScanContradiction},
   };
   for (const auto& c : cases) {

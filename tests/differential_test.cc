@@ -96,7 +96,8 @@ void compare_with_reference(const std::string& puzzle, Tally& tally) {
 void compare_corpus(const std::string& file, int stride) {
   const std::vector<std::string> puzzles = read_corpus(file, stride);
   if (puzzles.empty()) {
-    if (std::getenv("CI") != nullptr) FAIL() << "corpus missing: " << corpus_folder() << "/" << file;
+    if (std::getenv("CI") != nullptr)
+      FAIL() << "corpus missing: " << corpus_folder() << "/" << file;
     GTEST_SKIP() << "corpus missing: " << corpus_folder() << "/" << file;
   }
   Tally tally;

@@ -57,8 +57,9 @@ TEST(PuzzleReader, LoadsFirst81DigitsAndSkipsEverythingElse) {
   const ReadCase cases[] = {
       {"one line", kDigits81, kDigits81},
       {"nine lines", nine_lines, kDigits81},
-      {"digits among junk", "Puzzle A:\t" + kDigits81.substr(0, 40) + " \xff\x80 -- " +
-                                kDigits81.substr(40) + "\nend", kDigits81},
+      {"digits among junk",
+       "Puzzle A:\t" + kDigits81.substr(0, 40) + " \xff\x80 -- " + kDigits81.substr(40) + "\nend",
+       kDigits81},
       {"CR LF line ends", "53007\r\n" + kDigits81.substr(5), kDigits81},
       {"empty file", "", std::string(81, '0')},
       {"80 digits", kDigits81.substr(0, 80), kDigits81.substr(0, 80) + "0"},
@@ -67,8 +68,8 @@ TEST(PuzzleReader, LoadsFirst81DigitsAndSkipsEverythingElse) {
       {"Ctrl-Z ends the input", kDigits81.substr(0, 30) + "\x1a" + kDigits81.substr(30),
        kDigits81.substr(0, 30) + std::string(51, '0')},
       {"UTF-16 with a byte-order mark", utf16le_with_bom(kDigits81), kDigits81},
-      {"full-width digits are skipped",
-       "\x82\x54\x82\x52 \xef\xbc\x95\xef\xbc\x93 " + kDigits81, kDigits81},
+      {"full-width digits are skipped", "\x82\x54\x82\x52 \xef\xbc\x95\xef\xbc\x93 " + kDigits81,
+       kDigits81},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -97,8 +97,7 @@ void reference_fill_forced_singles(SolverState& state) {
   }
 }
 
-ReferenceVerdict reference_solve(SolverState& state, std::int64_t node_limit,
-                                 std::int64_t* nodes) {
+ReferenceVerdict reference_solve(SolverState& state, std::int64_t node_limit, std::int64_t* nodes) {
   SearchBudget budget = {0, node_limit};
   ReferenceVerdict verdict = ReferenceNoSolution;
   if (!grid_has_clash(state.grid)) {

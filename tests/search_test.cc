@@ -22,10 +22,6 @@ TEST(Solve, EmptyGridGivesTheFirstGridInSearchOrder) {
 }
 
 TEST(Solve, CompletesOrRejectsSmallCases) {
-  std::string rotated;
-  for (int row = 0; row < 9; ++row) {
-    for (int column = 0; column < 9; ++column) rotated += static_cast<char>('1' + (row + column) % 9);
-  }
   const struct {
     const char* name;
     std::string puzzle;
@@ -35,20 +31,12 @@ TEST(Solve, CompletesOrRejectsSmallCases) {
       {"forced singles only", with_blanks(kValidSolution, {0, 10, 20, 40, 44, 60, 79, 80}), true},
       {"a whole row empty", with_blanks(kValidSolution, {36, 37, 38, 39, 40, 41, 42, 43, 44}),
        true},
-      {"dead cell at (3, 3)",
-       "000000000"
-       "000000000"
-       "120345678"
-       "000000000"
-       "000000000"
-       "000000000"
-       "009000000",
-       false},
+      {"dead cell at (3, 3)", kDeadCellAt3x3, false},
       {"repeated 5 in a row", "500050000", false},
       {"repeated 5 in a column", "500000000000000000000000000000000000000000000500000000", false},
       {"repeated 5 in a box", "500000000050000000", false},
-      {"boxes repeat, (1, 1) emptied", with_blanks(rotated, {0}), false},
-      {"boxes repeat, (2, 2) emptied", with_blanks(rotated, {10}), false},
+      {"boxes repeat, (1, 1) emptied", with_blanks(kRotatedRows, {0}), false},
+      {"boxes repeat, (2, 2) emptied", with_blanks(kRotatedRows, {10}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

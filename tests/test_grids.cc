@@ -24,6 +24,26 @@ const char kValidSolution[] =
     "678912345"
     "912345678";
 
+const char kRotatedRows[] =
+    "123456789"
+    "234567891"
+    "345678912"
+    "456789123"
+    "567891234"
+    "678912345"
+    "789123456"
+    "891234567"
+    "912345678";
+
+const char kDeadCellAt3x3[] =
+    "000000000"
+    "000000000"
+    "120345678"
+    "000000000"
+    "000000000"
+    "000000000"
+    "009000000";
+
 SolverState state_from_digits(const std::string& digits) {
   SolverState state;
   std::memset(&state, 0, sizeof state);

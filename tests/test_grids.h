@@ -20,4 +20,11 @@ extern const char kEmptyGridSolution[];
 // A complete, valid grid.
 extern const char kValidSolution[];
 
+// Row r holds 1 to 9 rotated left by r - 1: every row and column is complete, the boxes repeat
+// digits.
+extern const char kRotatedRows[];
+
+// Row 3 holds 1 to 8 around (3, 3) and column 3 holds 9 below it: (3, 3) has no candidate.
+extern const char kDeadCellAt3x3[];
+
 #endif  // SUDOKU_TESTS_TEST_GRIDS_H_
