@@ -45,7 +45,7 @@ bool remove_singles_from_peers(CellDomains& domains, PendingWork& pending) {
       if (set == 0) return false;
       pending.changed_units |= kTopology.cell_units[peer];
       // A set shrinks to one digit only once, so no cell is queued twice.
-      if (is_single_digit(set)) pending.single_cells[pending.single_count++] = peer;
+      if (is_single_digit(set)) settle_cell(domains, pending, peer, set);
     }
   }
   return true;
@@ -61,22 +61,20 @@ bool place_hidden_singles(CellDomains& domains, PendingWork& pending) {
     const auto& cells = kTopology.unit_cells[unit];
     DigitSet seen_once = 0;
     DigitSet seen_twice = 0;
-    DigitSet settled = 0;  // digits of the unit's single-digit cells: nothing to place
     for (const std::uint8_t cell : cells) {
       const DigitSet set = domains.cell[cell];
       seen_twice |= seen_once & set;
       seen_once |= set;
-      settled |= is_single_digit(set) ? set : 0;
     }
     if (seen_once != kAllDigits) return false;
-    for (DigitSet lonely = seen_once & ~seen_twice & ~settled; lonely != 0; lonely &= lonely - 1) {
+    for (DigitSet lonely = seen_once & ~seen_twice & ~domains.unit_settled[unit]; lonely != 0;
+         lonely &= lonely - 1) {
       const DigitSet digit = lonely & -lonely;
       bool placed = false;
       for (const std::uint8_t cell : cells) {
         if ((domains.cell[cell] & digit) == 0) continue;
         if (domains.cell[cell] != digit) {
-          domains.cell[cell] = digit;
-          pending.single_cells[pending.single_count++] = cell;
+          settle_cell(domains, pending, cell, digit);
           pending.changed_units |= kTopology.cell_units[cell];
         }
         placed = true;
@@ -96,8 +94,7 @@ bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSe
   set = static_cast<DigitSet>(set & ~digits);
   if (set == 0) return false;
   pending.changed_units |= kTopology.cell_units[cell];
-  if (is_single_digit(set))
-    pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
+  if (is_single_digit(set)) settle_cell(domains, pending, cell, set);
   return true;
 }
 
@@ -188,6 +185,14 @@ bool remove_locked_candidates(CellDomains& domains, PendingWork& pending) {
 }  // namespace
 
 std::uint32_t units_of_cell(int cell) { return kTopology.cell_units[cell]; }
+
+void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet digit) {
+  domains.cell[cell] = digit;
+  domains.unit_settled[cell_row(cell)] |= digit;
+  domains.unit_settled[kGridSize + cell_column(cell)] |= digit;
+  domains.unit_settled[2 * kGridSize + cell_box(cell)] |= digit;
+  pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
+}
 
 bool propagate_singles(CellDomains& domains, PendingWork& pending) {
   for (;;) {

@@ -11,6 +11,9 @@
 // The digits each cell (0 to 80, row-major) may still hold; a filled cell holds its one digit.
 struct CellDomains {
   DigitSet cell[kCellCount];
+  // For each unit (rows 0 to 8, columns 9 to 17, boxes 18 to 26), the digits of its cells that
+  // hold a single digit.
+  DigitSet unit_settled[3 * kGridSize];
 };
 
 // What propagation has still to look at: cells whose single digit is still to be removed from
@@ -23,6 +26,10 @@ struct PendingWork {
   std::uint32_t changed_units;
   std::uint32_t locked_units;
 };
+
+// Makes `cell` hold only `digit` and queues it.
+// REQUIRES: the cell held more than one digit, `digit` among them.
+void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet digit);
 
 // Units 0 to 26 all changed, for domains nothing has been learned from yet.
 constexpr std::uint32_t kAllUnits = (1u << (3 * kGridSize)) - 1;

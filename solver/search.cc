@@ -106,12 +106,11 @@ bool search_below(Search& search, const CellDomains& known) {
       if (search_below(search, known)) return true;
     } else {
       CellDomains narrowed = known;
-      narrowed.cell[branch_cell] = digit;
       PendingWork pending;
-      pending.single_cells[0] = static_cast<std::uint8_t>(branch_cell);
-      pending.single_count = 1;
+      pending.single_count = 0;
       pending.changed_units = units_of_cell(branch_cell);
       pending.locked_units = 0;
+      settle_cell(narrowed, pending, branch_cell, digit);
       if (propagate_singles(narrowed, pending)) {
         // One digit per cell left: the branch has exactly one solution, which any order finds.
         if (all_cells_single(narrowed)) {
@@ -128,18 +127,19 @@ bool search_below(Search& search, const CellDomains& known) {
 
 // Runs the search from a clash-free board. Returns true with the board completed.
 bool search_board(Search& search) {
-  CellDomains known;
+  CellDomains known = {};
   PendingWork pending = {};
   pending.changed_units = kAllUnits;
   for (int cell = 0; cell < kCellCount; ++cell) {
-    if (search.board.value[cell] != 0) {
-      known.cell[cell] = digit_bit(search.board.value[cell]);
-      continue;
-    }
-    known.cell[cell] = free_digits(search.board, cell);
-    if (known.cell[cell] == 0) return false;
-    if (is_single_digit(known.cell[cell])) {
-      pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
+    const DigitSet digits = search.board.value[cell] != 0 ? digit_bit(search.board.value[cell])
+                                                          : free_digits(search.board, cell);
+    if (digits == 0) return false;
+    if (is_single_digit(digits)) {
+      // Filled cells too: their digits are already gone from their empty peers, and no
+      // filled peer repeats them.
+      settle_cell(known, pending, cell, digits);
+    } else {
+      known.cell[cell] = digits;
     }
   }
   if (!propagate_singles(known, pending)) return false;
