@@ -9,15 +9,21 @@ constexpr int kPeerCount = 2 * (kGridSize - 1) + (kBoxSize - 1) * (kBoxSize - 1)
 struct Topology {
   std::uint8_t unit_cells[kUnitCount][kGridSize];
   std::uint8_t peers[kCellCount][kPeerCount];
+  // The same peers as bands of cells (see CellDomains::digit_cells).
+  std::uint32_t peer_bands[kCellCount][kBoxSize];
+  // The units that hold each cell: its row, its column and its box; and the same as bits.
+  std::uint8_t units_of[kCellCount][3];
   std::uint32_t cell_units[kCellCount];
 
-  constexpr Topology() : unit_cells(), peers(), cell_units() {
+  constexpr Topology() : unit_cells(), peers(), peer_bands(), units_of(), cell_units() {
     int filled[kUnitCount] = {};
     for (int cell = 0; cell < kCellCount; ++cell) {
       const int units[] = {cell_row(cell), kGridSize + cell_column(cell),
                            2 * kGridSize + cell_box(cell)};
-      for (int unit : units) {
+      for (int i = 0; i < 3; ++i) {
+        const int unit = units[i];
         unit_cells[unit][filled[unit]++] = static_cast<std::uint8_t>(cell);
+        units_of[cell][i] = static_cast<std::uint8_t>(unit);
         cell_units[cell] |= 1u << unit;
       }
       int peer_count = 0;
@@ -26,6 +32,7 @@ struct Topology {
             (cell_row(other) == cell_row(cell) || cell_column(other) == cell_column(cell) ||
              cell_box(other) == cell_box(cell))) {
           peers[cell][peer_count++] = static_cast<std::uint8_t>(other);
+          peer_bands[cell][other / kBandCells] |= 1u << (other % kBandCells);
         }
       }
     }
@@ -34,18 +41,34 @@ struct Topology {
 
 constexpr Topology kTopology;
 
+// Forgets that `cell` may hold `digits`, in the digits' bands only.
+void drop_band_digits(CellDomains& domains, int cell, DigitSet digits) {
+  if (digits == 0) return;
+  const int band = cell / kBandCells;
+  const std::uint32_t keep = ~(1u << (cell % kBandCells));
+  for (; digits != 0; digits &= digits - 1) {
+    domains.digit_cells[lowest_digit(digits) - 1][band] &= keep;
+  }
+}
+
 bool remove_singles_from_peers(CellDomains& domains, PendingWork& pending) {
   while (pending.single_count > 0) {
     const int cell = pending.single_cells[--pending.single_count];
     const DigitSet digit = domains.cell[cell];
-    for (const std::uint8_t peer : kTopology.peers[cell]) {
-      DigitSet& set = domains.cell[peer];
-      if ((set & digit) == 0) continue;
-      set = static_cast<DigitSet>(set & ~digit);
-      if (set == 0) return false;
-      pending.changed_units |= kTopology.cell_units[peer];
-      // A set shrinks to one digit only once, so no cell is queued twice.
-      if (is_single_digit(set)) settle_cell(domains, pending, peer, set);
+    std::uint32_t* const bands = domains.digit_cells[lowest_digit(digit) - 1];
+    // Only the peers that still hold the digit, found a band at a time.
+    for (int band = 0; band < kBoxSize; ++band) {
+      std::uint32_t holders = bands[band] & kTopology.peer_bands[cell][band];
+      bands[band] &= ~holders;
+      for (; holders != 0; holders &= holders - 1) {
+        const int peer = band * kBandCells + __builtin_ctz(holders);
+        DigitSet& set = domains.cell[peer];
+        set = static_cast<DigitSet>(set & ~digit);
+        if (set == 0) return false;
+        pending.changed_units |= kTopology.cell_units[peer];
+        // A set shrinks to one digit only once, so no cell is queued twice.
+        if (is_single_digit(set)) settle_cell(domains, pending, peer, set);
+      }
     }
   }
   return true;
@@ -91,6 +114,7 @@ bool place_hidden_singles(CellDomains& domains, PendingWork& pending) {
 bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSet digits) {
   DigitSet& set = domains.cell[cell];
   if ((set & digits) == 0) return true;
+  drop_band_digits(domains, cell, set & digits);
   set = static_cast<DigitSet>(set & ~digits);
   if (set == 0) return false;
   pending.changed_units |= kTopology.cell_units[cell];
@@ -187,11 +211,21 @@ bool remove_locked_candidates(CellDomains& domains, PendingWork& pending) {
 std::uint32_t units_of_cell(int cell) { return kTopology.cell_units[cell]; }
 
 void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet digit) {
+  drop_band_digits(domains, cell, domains.cell[cell] & ~digit);
   domains.cell[cell] = digit;
-  domains.unit_settled[cell_row(cell)] |= digit;
-  domains.unit_settled[kGridSize + cell_column(cell)] |= digit;
-  domains.unit_settled[2 * kGridSize + cell_box(cell)] |= digit;
+  for (const std::uint8_t unit : kTopology.units_of[cell]) domains.unit_settled[unit] |= digit;
   pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
+}
+
+void index_digit_cells(CellDomains& domains) {
+  for (auto& bands : domains.digit_cells) {
+    for (std::uint32_t& band : bands) band = 0;
+  }
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    for (DigitSet digits = domains.cell[cell]; digits != 0; digits &= digits - 1) {
+      domains.digit_cells[lowest_digit(digits) - 1][cell / kBandCells] |= 1u << (cell % kBandCells);
+    }
+  }
 }
 
 bool propagate_singles(CellDomains& domains, PendingWork& pending) {

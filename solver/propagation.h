@@ -9,8 +9,13 @@
 #include "solver/digit_sets.h"
 
 // The digits each cell (0 to 80, row-major) may still hold; a filled cell holds its one digit.
+// Cells 27 b to 27 b + 26 (rows 3 b to 3 b + 2) make band b.
+constexpr int kBandCells = kBoxSize * kGridSize;
+
 struct CellDomains {
   DigitSet cell[kCellCount];
+  // The same sets by digit: bit i of digit_cells[d - 1][b] is set iff cell 27 b + i may hold d.
+  std::uint32_t digit_cells[kGridSize][kBoxSize];
   // For each unit (rows 0 to 8, columns 9 to 17, boxes 18 to 26), the digits of its cells that
   // hold a single digit.
   DigitSet unit_settled[3 * kGridSize];
@@ -26,6 +31,9 @@ struct PendingWork {
   std::uint32_t changed_units;
   std::uint32_t locked_units;
 };
+
+// Rebuilds `digit_cells` from `cell`.
+void index_digit_cells(CellDomains& domains);
 
 // Makes `cell` hold only `digit` and queues it.
 // REQUIRES: the cell held more than one digit, `digit` among them.

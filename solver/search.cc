@@ -142,6 +142,7 @@ bool search_board(Search& search) {
       known.cell[cell] = digits;
     }
   }
+  index_digit_cells(known);
   if (!propagate_singles(known, pending)) return false;
   if (all_cells_single(known)) {
     take_single_domains(search.board, known);
