@@ -9,35 +9,55 @@ namespace {
 // The grid as the search works on it: cell values and the digits each unit already holds.
 struct Board {
   std::uint8_t value[kCellCount];
+  // The empty cells, as bands (see CellDomains::digit_cells).
+  std::uint32_t empty_cells[kBoxSize];
   DigitSet row_used[kGridSize];
   DigitSet column_used[kGridSize];
   DigitSet box_used[kGridSize];
 };
 
+// Each cell's row, column and box, looked up rather than divided out on the hot path.
+struct CellPlaces {
+  std::uint8_t row[kCellCount];
+  std::uint8_t column[kCellCount];
+  std::uint8_t box[kCellCount];
+  constexpr CellPlaces() : row(), column(), box() {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      row[cell] = static_cast<std::uint8_t>(cell_row(cell));
+      column[cell] = static_cast<std::uint8_t>(cell_column(cell));
+      box[cell] = static_cast<std::uint8_t>(cell_box(cell));
+    }
+  }
+};
+constexpr CellPlaces kPlaces;
+
 DigitSet free_digits(const Board& board, int cell) {
-  return static_cast<DigitSet>(kAllDigits & ~(board.row_used[cell_row(cell)] |
-                                              board.column_used[cell_column(cell)] |
-                                              board.box_used[cell_box(cell)]));
+  return static_cast<DigitSet>(kAllDigits & ~(board.row_used[kPlaces.row[cell]] |
+                                              board.column_used[kPlaces.column[cell]] |
+                                              board.box_used[kPlaces.box[cell]]));
 }
 
 void place_digit(Board& board, int cell, int digit) {
   board.value[cell] = static_cast<std::uint8_t>(digit);
-  board.row_used[cell_row(cell)] |= digit_bit(digit);
-  board.column_used[cell_column(cell)] |= digit_bit(digit);
-  board.box_used[cell_box(cell)] |= digit_bit(digit);
+  board.empty_cells[cell / kBandCells] &= ~(1u << (cell % kBandCells));
+  board.row_used[kPlaces.row[cell]] |= digit_bit(digit);
+  board.column_used[kPlaces.column[cell]] |= digit_bit(digit);
+  board.box_used[kPlaces.box[cell]] |= digit_bit(digit);
 }
 
 void clear_cell(Board& board, int cell) {
   const DigitSet keep = static_cast<DigitSet>(~digit_bit(board.value[cell]));
   board.value[cell] = 0;
-  board.row_used[cell_row(cell)] &= keep;
-  board.column_used[cell_column(cell)] &= keep;
-  board.box_used[cell_box(cell)] &= keep;
+  board.empty_cells[cell / kBandCells] |= 1u << (cell % kBandCells);
+  board.row_used[kPlaces.row[cell]] &= keep;
+  board.column_used[kPlaces.column[cell]] &= keep;
+  board.box_used[kPlaces.box[cell]] &= keep;
 }
 
 // Loads `grid` into `board`. Returns false iff some unit holds a digit twice.
 bool load_board(const Grid& grid, Board& board) {
   board = Board{};
+  for (std::uint32_t& band : board.empty_cells) band = (1u << kBandCells) - 1;
   bool clash = false;
   for (int cell = 0; cell < kCellCount; ++cell) {
     const int digit = grid[cell_row(cell) + 1][cell_column(cell) + 1];
@@ -77,14 +97,11 @@ bool search_below(Search& search, const CellDomains& known) {
   int branch_cell = -1;
   DigitSet branch_digits = 0;
   int fewest = kGridSize + 1;
-  for (int row = 0, cell = 0; row < kGridSize && fewest > 1; ++row) {
-    const DigitSet row_used = board.row_used[row];
-    const DigitSet* const box_used = &board.box_used[row / kBoxSize * kBoxSize];
-    for (int column = 0; column < kGridSize; ++column, ++cell) {
-      const DigitSet digits = static_cast<DigitSet>(
-          kAllDigits & ~(row_used | board.column_used[column] | box_used[column / kBoxSize]));
-      // Filled cells count as more than any empty one, without a branch on them.
-      const int count = board.value[cell] != 0 ? kGridSize + 1 : digit_count(digits);
+  for (int band = 0; band < kBoxSize && fewest > 1; ++band) {
+    for (std::uint32_t empty = board.empty_cells[band]; empty != 0; empty &= empty - 1) {
+      const int cell = band * kBandCells + __builtin_ctz(empty);
+      const DigitSet digits = free_digits(board, cell);
+      const int count = digit_count(digits);
       if (count < fewest) {
         fewest = count;
         branch_cell = cell;
