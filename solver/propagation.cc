@@ -3,19 +3,17 @@
 namespace {
 
 constexpr int kUnitCount = 3 * kGridSize;
-constexpr int kPeerCount = 2 * (kGridSize - 1) + (kBoxSize - 1) * (kBoxSize - 1);
 
 // Which cells make up each unit (rows, then columns, then boxes) and which cells see each cell.
 struct Topology {
   std::uint8_t unit_cells[kUnitCount][kGridSize];
-  std::uint8_t peers[kCellCount][kPeerCount];
-  // The same peers as bands of cells (see CellDomains::digit_cells).
+  // The other cells of each cell's row, column and box, as bands of cells.
   std::uint32_t peer_bands[kCellCount][kBoxSize];
   // The units that hold each cell: its row, its column and its box; and the same as bits.
   std::uint8_t units_of[kCellCount][3];
   std::uint32_t cell_units[kCellCount];
 
-  constexpr Topology() : unit_cells(), peers(), peer_bands(), units_of(), cell_units() {
+  constexpr Topology() : unit_cells(), peer_bands(), units_of(), cell_units() {
     int filled[kUnitCount] = {};
     for (int cell = 0; cell < kCellCount; ++cell) {
       const int units[] = {cell_row(cell), kGridSize + cell_column(cell),
@@ -26,12 +24,10 @@ struct Topology {
         units_of[cell][i] = static_cast<std::uint8_t>(unit);
         cell_units[cell] |= 1u << unit;
       }
-      int peer_count = 0;
       for (int other = 0; other < kCellCount; ++other) {
         if (other != cell &&
             (cell_row(other) == cell_row(cell) || cell_column(other) == cell_column(cell) ||
              cell_box(other) == cell_box(cell))) {
-          peers[cell][peer_count++] = static_cast<std::uint8_t>(other);
           peer_bands[cell][other / kBandCells] |= 1u << (other % kBandCells);
         }
       }

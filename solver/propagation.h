@@ -1,17 +1,18 @@
-// Singles propagation over sets of possible digits, one set per cell: the search uses it to
-// prove that a branch holds no solution before entering it. Every narrowing is a consequence of
-// the rules, so a grid's solutions all fit the narrowed sets; only an empty set, or a digit left
-// without a place in some row, column or box, is reported, and it means there is no solution.
+// Propagation over sets of possible digits, one set per cell (naked and hidden singles, locked
+// candidates): the search uses it to prove that a branch holds no solution before entering it.
+// Every narrowing is a consequence of the rules, so a grid's solutions all fit the narrowed
+// sets; only an empty set, or a digit left without a place in some row, column or box, is
+// reported, and it means there is no solution.
 
 #ifndef SUDOKU_SOLVER_PROPAGATION_H_
 #define SUDOKU_SOLVER_PROPAGATION_H_
 
 #include "solver/digit_sets.h"
 
-// The digits each cell (0 to 80, row-major) may still hold; a filled cell holds its one digit.
 // Cells 27 b to 27 b + 26 (rows 3 b to 3 b + 2) make band b.
 constexpr int kBandCells = kBoxSize * kGridSize;
 
+// The digits each cell (0 to 80, row-major) may still hold; a filled cell holds its one digit.
 struct CellDomains {
   DigitSet cell[kCellCount];
   // The same sets by digit: bit i of digit_cells[d - 1][b] is set iff cell 27 b + i may hold d.
@@ -35,8 +36,10 @@ struct PendingWork {
 // Rebuilds `digit_cells` from `cell`.
 void index_digit_cells(CellDomains& domains);
 
-// Makes `cell` hold only `digit` and queues it.
-// REQUIRES: the cell held more than one digit, `digit` among them.
+// Makes `cell` hold only `digit`, records the digit as settled in the cell's units and queues
+// the cell.
+// REQUIRES: the cell holds `digit` (alone or among others) or is still being filled in, and it
+//           has not been queued since it held a single digit.
 void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet digit);
 
 // Units 0 to 26 all changed, for domains nothing has been learned from yet.
@@ -45,9 +48,10 @@ constexpr std::uint32_t kAllUnits = (1u << (3 * kGridSize)) - 1;
 // Bits of the three units that hold `cell`.
 std::uint32_t units_of_cell(int cell);
 
-// Narrows `domains` until neither rule applies: a cell holding a single digit removes it from
-// the 20 cells sharing its row, column or box, and a digit with one place left in a row, column
-// or box goes there.
+// Narrows `domains` until no rule applies: a cell holding a single digit removes it from the 20
+// cells sharing its row, column or box; a digit with one place left in a row, column or box
+// goes there; and a digit that a box holds only where a row or column crosses it leaves the
+// rest of that line, and the other way round.
 // REQUIRES: `pending` lists every single-digit cell whose digit may still be in a peer's set,
 //           each once, and every unit a set of which shrank since it was last searched (in
 //           changed_units, or in locked_units if only locked candidates are still to be looked
