@@ -210,6 +210,7 @@ void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet 
   drop_band_digits(domains, cell, domains.cell[cell] & ~digit);
   domains.cell[cell] = digit;
   for (const std::uint8_t unit : kTopology.units_of[cell]) domains.unit_settled[unit] |= digit;
+  ++domains.settled_count;
   pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
 }
 
@@ -233,11 +234,4 @@ bool propagate_singles(CellDomains& domains, PendingWork& pending) {
     if (!remove_locked_candidates(domains, pending)) return false;
     if (pending.single_count == 0 && pending.changed_units == 0) return true;
   }
-}
-
-bool all_cells_single(const CellDomains& domains) {
-  for (const DigitSet set : domains.cell) {
-    if (!is_single_digit(set)) return false;
-  }
-  return true;
 }

@@ -20,6 +20,8 @@ struct CellDomains {
   // For each unit (rows 0 to 8, columns 9 to 17, boxes 18 to 26), the digits of its cells that
   // hold a single digit.
   DigitSet unit_settled[3 * kGridSize];
+  // How many cells hold a single digit.
+  int settled_count;
 };
 
 // What propagation has still to look at: cells whose single digit is still to be removed from
@@ -60,6 +62,8 @@ std::uint32_t units_of_cell(int cell);
 bool propagate_singles(CellDomains& domains, PendingWork& pending);
 
 // Returns true iff every cell holds exactly one digit.
-bool all_cells_single(const CellDomains& domains);
+inline bool all_cells_single(const CellDomains& domains) {
+  return domains.settled_count == kCellCount;
+}
 
 #endif  // SUDOKU_SOLVER_PROPAGATION_H_
