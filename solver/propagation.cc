@@ -28,7 +28,7 @@ struct Topology {
         if (other != cell &&
             (cell_row(other) == cell_row(cell) || cell_column(other) == cell_column(cell) ||
              cell_box(other) == cell_box(cell))) {
-          peer_bands[cell][other / kBandCells] |= 1u << (other % kBandCells);
+          peer_bands[cell][cell_band(other)] |= cell_band_bit(other);
         }
       }
     }
@@ -40,10 +40,8 @@ constexpr Topology kTopology;
 // Forgets that `cell` may hold `digits`, in the digits' bands only.
 void drop_band_digits(CellDomains& domains, int cell, DigitSet digits) {
   if (digits == 0) return;
-  const int band = cell / kBandCells;
-  const std::uint32_t keep = ~(1u << (cell % kBandCells));
   for (; digits != 0; digits &= digits - 1) {
-    domains.digit_cells[lowest_digit(digits) - 1][band] &= keep;
+    domains.digit_cells[lowest_digit(digits) - 1][cell_band(cell)] &= ~cell_band_bit(cell);
   }
 }
 
@@ -118,15 +116,15 @@ bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSe
   return true;
 }
 
+// The two positions of a row, column or box of three that are not the given one.
+constexpr int kOtherTwo[kBoxSize][kBoxSize - 1] = {{1, 2}, {0, 2}, {0, 1}};
+
 // Locked candidates, where a row or column (a line) crosses a box in a segment of three cells:
 // a digit the box has only in the segment leaves the rest of the line, and a digit the line has
 // only in the segment leaves the rest of the box. Lines come in three bands of three; a band is
 // looked at again only if one of its lines or boxes changed since it was last looked at.
 // `segment_cell(line, third, k)` is the k-th cell of `line` in its `third`-th box along it,
 // `line_unit(line)` and `box_unit(band, third)` the unit numbers of the line and the box.
-// The two positions of a row, column or box of three that are not the given one.
-constexpr int kOtherTwo[kBoxSize][kBoxSize - 1] = {{1, 2}, {0, 2}, {0, 1}};
-
 template <typename SegmentCell, typename LineUnit, typename BoxUnit>
 bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
                                     std::uint32_t changed, SegmentCell segment_cell,
@@ -220,7 +218,7 @@ void index_digit_cells(CellDomains& domains) {
   }
   for (int cell = 0; cell < kCellCount; ++cell) {
     for (DigitSet digits = domains.cell[cell]; digits != 0; digits &= digits - 1) {
-      domains.digit_cells[lowest_digit(digits) - 1][cell / kBandCells] |= 1u << (cell % kBandCells);
+      domains.digit_cells[lowest_digit(digits) - 1][cell_band(cell)] |= cell_band_bit(cell);
     }
   }
 }

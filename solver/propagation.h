@@ -12,6 +12,11 @@
 // Cells 27 b to 27 b + 26 (rows 3 b to 3 b + 2) make band b.
 constexpr int kBandCells = kBoxSize * kGridSize;
 
+constexpr int cell_band(int cell) { return cell / kBandCells; }
+
+// The cell's bit within its band.
+constexpr std::uint32_t cell_band_bit(int cell) { return 1u << (cell % kBandCells); }
+
 // The digits each cell (0 to 80, row-major) may still hold; a filled cell holds its one digit.
 struct CellDomains {
   DigitSet cell[kCellCount];

@@ -39,7 +39,7 @@ DigitSet free_digits(const Board& board, int cell) {
 
 void place_digit(Board& board, int cell, int digit) {
   board.value[cell] = static_cast<std::uint8_t>(digit);
-  board.empty_cells[cell / kBandCells] &= ~(1u << (cell % kBandCells));
+  board.empty_cells[cell_band(cell)] &= ~cell_band_bit(cell);
   board.row_used[kPlaces.row[cell]] |= digit_bit(digit);
   board.column_used[kPlaces.column[cell]] |= digit_bit(digit);
   board.box_used[kPlaces.box[cell]] |= digit_bit(digit);
@@ -48,7 +48,7 @@ void place_digit(Board& board, int cell, int digit) {
 void clear_cell(Board& board, int cell) {
   const DigitSet keep = static_cast<DigitSet>(~digit_bit(board.value[cell]));
   board.value[cell] = 0;
-  board.empty_cells[cell / kBandCells] |= 1u << (cell % kBandCells);
+  board.empty_cells[cell_band(cell)] |= cell_band_bit(cell);
   board.row_used[kPlaces.row[cell]] &= keep;
   board.column_used[kPlaces.column[cell]] &= keep;
   board.box_used[kPlaces.box[cell]] &= keep;
