@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "solver/cell_geometry.h"
 #include "solver/digit_sets.h"
 
 namespace {
@@ -19,7 +20,7 @@ ScanOutcome scan_candidates(SolverState& state) {
   DigitSet column_used[kGridSize] = {};
   DigitSet box_used[kGridSize] = {};
   for (int cell = 0; cell < kCellCount; ++cell) {
-    const int digit = grid[cell_row(cell) + 1][cell_column(cell) + 1];
+    const int digit = grid_cell(grid, cell);
     if (digit == 0) continue;
     row_used[cell_row(cell)] |= digit_bit(digit);
     column_used[cell_column(cell)] |= digit_bit(digit);

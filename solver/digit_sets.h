@@ -1,5 +1,4 @@
-// Sets of digits 1 to 9 as nine-bit masks (bit d - 1 stands for digit d), and the cell
-// numbering the fast solver uses: cells 0 to 80 row-major, rows, columns and boxes 0 to 8.
+// Sets of digits 1 to 9 as nine-bit masks: bit d - 1 stands for digit d.
 
 #ifndef SUDOKU_SOLVER_DIGIT_SETS_H_
 #define SUDOKU_SOLVER_DIGIT_SETS_H_
@@ -31,11 +30,5 @@ inline int digit_count(DigitSet set) { return kDigitCounts.of[set]; }
 inline int lowest_digit(DigitSet set) { return __builtin_ctz(set) + 1; }
 
 inline bool is_single_digit(DigitSet set) { return (set & (set - 1)) == 0; }
-
-constexpr int cell_row(int cell) { return cell / kGridSize; }
-constexpr int cell_column(int cell) { return cell % kGridSize; }
-constexpr int cell_box(int cell) {
-  return cell_row(cell) / kBoxSize * kBoxSize + cell_column(cell) / kBoxSize;
-}
 
 #endif  // SUDOKU_SOLVER_DIGIT_SETS_H_

@@ -2,234 +2,231 @@
 
 namespace {
 
-constexpr int kUnitCount = 3 * kGridSize;
+constexpr std::uint32_t kBandMask = (1u << kBandCells) - 1;
+constexpr std::uint32_t kLineMask = (1u << kGridSize) - 1;
+constexpr int kPairingCount = 1 << (kBoxSize * kBoxSize);
+constexpr std::uint32_t kAllWords = (1u << (kGridSize * kBoxSize)) - 1;
 
-// Which cells make up each unit (rows, then columns, then boxes) and which cells see each cell.
-struct Topology {
-  std::uint8_t unit_cells[kUnitCount][kGridSize];
-  // The other cells of each cell's row, column and box, as bands of cells.
-  std::uint32_t peer_bands[kCellCount][kBoxSize];
-  // The units that hold each cell: its row, its column and its box; and the same as bits.
-  std::uint8_t units_of[kCellCount][3];
-  std::uint32_t cell_units[kCellCount];
+// Lookup tables for the band and stack rules. Three lines (rows of a band, or columns of a
+// stack) and three boxes are described by a nine-bit matrix: bit 3 i + j says that line i
+// still has a place for the digit in box j.
+struct BandTables {
+  // For each matrix, the pairs (i, j) that some one-to-one pairing of lines with boxes uses;
+  // 0 if no such pairing exists.
+  std::uint16_t pairing[kPairingCount];
+  // For the nine bits of one row of a band, bit k set iff box k has a place in it.
+  std::uint8_t row_boxes[1 << kGridSize];
+  // For a row-box matrix of a band, the cells of its rows and boxes that some pairing uses.
+  std::uint32_t row_box_cells[kPairingCount];
+  // For a set of columns, their cells in one band.
+  std::uint32_t column_cells[1 << kGridSize];
+  // For the nine columns a band reaches, stack s's three moved to bit 9 s, so that three bands'
+  // shares of one stack, shifted by 3 b for band b, make that stack's band-column matrix.
+  std::uint32_t column_stacks[1 << kGridSize];
+  // For the nine bits of a row, the bits themselves if there is exactly one, else 0.
+  std::uint16_t single_place[1 << kGridSize];
+  // For stack s and a band-column matrix of it (bit 3 b + j: band b, the stack's column j), the
+  // same pairs moved to bit 9 b + 3 s + j, where band b's columns lie in a word of three bands.
+  std::uint32_t stack_pairs[kBoxSize][kPairingCount];
+  // For each bit of a band, the other cells of its row and its box.
+  std::uint32_t band_peers[kBandCells];
 
-  constexpr Topology() : unit_cells(), peer_bands(), units_of(), cell_units() {
-    int filled[kUnitCount] = {};
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      const int units[] = {cell_row(cell), kGridSize + cell_column(cell),
-                           2 * kGridSize + cell_box(cell)};
-      for (int i = 0; i < 3; ++i) {
-        const int unit = units[i];
-        unit_cells[unit][filled[unit]++] = static_cast<std::uint8_t>(cell);
-        units_of[cell][i] = static_cast<std::uint8_t>(unit);
-        cell_units[cell] |= 1u << unit;
+  constexpr BandTables()
+      : pairing(), row_boxes(), row_box_cells(), column_cells(), column_stacks(),
+        single_place(), stack_pairs(),
+        band_peers() {
+    constexpr int kOrders[6][kBoxSize] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                          {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (int matrix = 0; matrix < kPairingCount; ++matrix) {
+      for (const auto& order : kOrders) {
+        int pairs = 0;
+        for (int line = 0; line < kBoxSize; ++line) pairs |= 1 << (kBoxSize * line + order[line]);
+        if ((matrix & pairs) == pairs) pairing[matrix] = static_cast<std::uint16_t>(pairing[matrix] | pairs);
       }
-      for (int other = 0; other < kCellCount; ++other) {
-        if (other != cell &&
-            (cell_row(other) == cell_row(cell) || cell_column(other) == cell_column(cell) ||
-             cell_box(other) == cell_box(cell))) {
-          peer_bands[cell][cell_band(other)] |= cell_band_bit(other);
+      for (int pair = 0; pair < kBoxSize * kBoxSize; ++pair) {
+        if ((pairing[matrix] >> pair & 1) == 0) continue;
+        const int row = pair / kBoxSize;
+        const int box = pair % kBoxSize;
+        row_box_cells[matrix] |= 7u << (kGridSize * row + kBoxSize * box);
+        for (int stack = 0; stack < kBoxSize; ++stack) {
+          stack_pairs[stack][matrix] |= 1u << (kGridSize * row + kBoxSize * stack + box);
         }
+      }
+    }
+    for (int row = 0; row < (1 << kGridSize); ++row) {
+      for (int box = 0; box < kBoxSize; ++box) {
+        if ((row >> (kBoxSize * box) & 7) != 0) row_boxes[row] = static_cast<std::uint8_t>(row_boxes[row] | 1 << box);
+      }
+      const std::uint32_t columns = static_cast<std::uint32_t>(row);
+      column_cells[row] = columns | columns << kGridSize | columns << (2 * kGridSize);
+      for (int stack = 0; stack < kBoxSize; ++stack) {
+        column_stacks[row] |= (columns >> (kBoxSize * stack) & 7) << (kGridSize * stack);
+      }
+      if (row != 0 && (row & (row - 1)) == 0) single_place[row] = static_cast<std::uint16_t>(row);
+    }
+    for (int bit = 0; bit < kBandCells; ++bit) {
+      for (int other = 0; other < kBandCells; ++other) {
+        const bool same_row = other / kGridSize == bit / kGridSize;
+        const bool same_box = other % kGridSize / kBoxSize == bit % kGridSize / kBoxSize;
+        if (other != bit && (same_row || same_box)) band_peers[bit] |= 1u << other;
       }
     }
   }
 };
 
-constexpr Topology kTopology;
+constexpr BandTables kTables;
 
-// Forgets that `cell` may hold `digits`, in the digits' bands only.
-void drop_band_digits(CellDomains& domains, int cell, DigitSet digits) {
-  if (digits == 0) return;
-  for (; digits != 0; digits &= digits - 1) {
-    domains.digit_cells[lowest_digit(digits) - 1][cell_band(cell)] &= ~cell_band_bit(cell);
-  }
+constexpr int word_index(int d, int band) { return kBoxSize * d + band; }
+
+// Removes `cells` from the board of digit index `d` in `band`, noting whether it changed.
+inline void clear_cells(DigitBoards& boards, int d, int band, std::uint32_t cells) {
+  const std::uint32_t had = boards.cells[d][band] & cells;
+  boards.cells[d][band] ^= had;
+  boards.dirty |= static_cast<std::uint32_t>(had != 0) << word_index(d, band);
 }
 
-bool remove_singles_from_peers(CellDomains& domains, PendingWork& pending) {
-  while (pending.single_count > 0) {
-    const int cell = pending.single_cells[--pending.single_count];
-    const DigitSet digit = domains.cell[cell];
-    std::uint32_t* const bands = domains.digit_cells[lowest_digit(digit) - 1];
-    // Only the peers that still hold the digit, found a band at a time.
+// Which boxes each row of the band reaches: bit 3 r + k for row r and box k.
+inline int row_box_matrix(std::uint32_t band) {
+  return kTables.row_boxes[band & kLineMask] |
+         kTables.row_boxes[band >> kGridSize & kLineMask] << kBoxSize |
+         kTables.row_boxes[band >> (2 * kGridSize)] << (2 * kBoxSize);
+}
+
+inline std::uint32_t band_columns(std::uint32_t band) {
+  return (band | band >> kGridSize | band >> (2 * kGridSize)) & kLineMask;
+}
+
+// The places of a band that are the only ones left in their row.
+inline std::uint32_t single_places(std::uint32_t band) {
+  return kTables.single_place[band & kLineMask] |
+         static_cast<std::uint32_t>(kTables.single_place[band >> kGridSize & kLineMask])
+             << kGridSize |
+         static_cast<std::uint32_t>(kTables.single_place[band >> (2 * kGridSize)])
+             << (2 * kGridSize);
+}
+
+// Applies the band and stack pairing rules to digit index `d` until they change nothing, the
+// band rule starting with the bands in `changed` (bit b for band b), then settles the digit in
+// every row left with one place for it. Returns false on a contradiction.
+bool apply_digit_rules(DigitBoards& boards, int d, std::uint32_t changed) {
+  std::uint32_t* const bands = boards.cells[d];
+  std::uint32_t touched = changed;
+  for (;;) {
+    for (; changed != 0; changed &= changed - 1) {
+      const int band = __builtin_ctz(changed);
+      bands[band] &= kTables.row_box_cells[row_box_matrix(bands[band])];
+      if (bands[band] == 0) return false;
+    }
+    // In each stack the boxes of the three bands pair with the stack's three columns.
+    const std::uint32_t stacks = kTables.column_stacks[band_columns(bands[0])] |
+                                 kTables.column_stacks[band_columns(bands[1])] << kBoxSize |
+                                 kTables.column_stacks[band_columns(bands[2])] << (2 * kBoxSize);
+    std::uint32_t keep = 0;
+    for (int stack = 0; stack < kBoxSize; ++stack) {
+      const std::uint32_t pairs =
+          kTables.stack_pairs[stack][stacks >> (kGridSize * stack) & kLineMask];
+      if (pairs == 0) return false;
+      keep |= pairs;
+    }
     for (int band = 0; band < kBoxSize; ++band) {
-      std::uint32_t holders = bands[band] & kTopology.peer_bands[cell][band];
-      bands[band] &= ~holders;
-      for (; holders != 0; holders &= holders - 1) {
-        const int peer = band * kBandCells + __builtin_ctz(holders);
-        DigitSet& set = domains.cell[peer];
-        set = static_cast<DigitSet>(set & ~digit);
-        if (set == 0) return false;
-        pending.changed_units |= kTopology.cell_units[peer];
-        // A set shrinks to one digit only once, so no cell is queued twice.
-        if (is_single_digit(set)) settle_cell(domains, pending, peer, set);
-      }
+      const std::uint32_t kept =
+          bands[band] & kTables.column_cells[keep >> (kGridSize * band) & kLineMask];
+      if (kept != bands[band]) changed |= 1u << band;
+      bands[band] = kept;
+    }
+    if (changed == 0) break;
+    touched |= changed;
+  }
+  // Pairing has already taken the digit from the rest of such a cell's row, box and column;
+  // only the cell's other digits are left to go.
+  for (; touched != 0; touched &= touched - 1) {
+    const int band = __builtin_ctz(touched);
+    const std::uint32_t singles = single_places(bands[band]) & ~boards.settled[band];
+    if (singles == 0) continue;
+    boards.settled[band] |= singles;
+    for (int other = 0; other < kGridSize; ++other) {
+      if (other != d) clear_cells(boards, other, band, singles);
     }
   }
   return true;
 }
 
-// Places every digit that has exactly one possible cell in a changed unit, queueing the cells
-// it makes single and marking their units changed in turn.
-bool place_hidden_singles(CellDomains& domains, PendingWork& pending) {
-  while (pending.changed_units != 0) {
-    const int unit = __builtin_ctz(pending.changed_units);
-    pending.changed_units &= pending.changed_units - 1;
-    pending.locked_units |= 1u << unit;
-    const auto& cells = kTopology.unit_cells[unit];
-    DigitSet seen_once = 0;
-    DigitSet seen_twice = 0;
-    for (const std::uint8_t cell : cells) {
-      const DigitSet set = domains.cell[cell];
-      seen_twice |= seen_once & set;
-      seen_once |= set;
-    }
-    if (seen_once != kAllDigits) return false;
-    for (DigitSet lonely = seen_once & ~seen_twice & ~domains.unit_settled[unit]; lonely != 0;
-         lonely &= lonely - 1) {
-      const DigitSet digit = lonely & -lonely;
-      bool placed = false;
-      for (const std::uint8_t cell : cells) {
-        if ((domains.cell[cell] & digit) == 0) continue;
-        if (domains.cell[cell] != digit) {
-          settle_cell(domains, pending, cell, digit);
-          pending.changed_units |= kTopology.cell_units[cell];
-        }
-        placed = true;
-        break;
-      }
-      // An earlier lonely digit of this unit took the only cell this one had.
-      if (!placed) return false;
-    }
-  }
-  return true;
-}
-
-// Removes `digits` from `cell`'s set; false iff the set becomes empty.
-bool remove_digits(CellDomains& domains, PendingWork& pending, int cell, DigitSet digits) {
-  DigitSet& set = domains.cell[cell];
-  if ((set & digits) == 0) return true;
-  drop_band_digits(domains, cell, set & digits);
-  set = static_cast<DigitSet>(set & ~digits);
-  if (set == 0) return false;
-  pending.changed_units |= kTopology.cell_units[cell];
-  if (is_single_digit(set)) settle_cell(domains, pending, cell, set);
-  return true;
-}
-
-// The two positions of a row, column or box of three that are not the given one.
-constexpr int kOtherTwo[kBoxSize][kBoxSize - 1] = {{1, 2}, {0, 2}, {0, 1}};
-
-// Locked candidates, where a row or column (a line) crosses a box in a segment of three cells:
-// a digit the box has only in the segment leaves the rest of the line, and a digit the line has
-// only in the segment leaves the rest of the box. Lines come in three bands of three; a band is
-// looked at again only if one of its lines or boxes changed since it was last looked at.
-// `segment_cell(line, third, k)` is the k-th cell of `line` in its `third`-th box along it,
-// `line_unit(line)` and `box_unit(band, third)` the unit numbers of the line and the box.
-template <typename SegmentCell, typename LineUnit, typename BoxUnit>
-bool remove_locked_candidates_along(CellDomains& domains, PendingWork& pending,
-                                    std::uint32_t changed, SegmentCell segment_cell,
-                                    LineUnit line_unit, BoxUnit box_unit) {
+// Settles every cell left with a single digit. Returns false iff some cell has none.
+bool settle_naked_singles(DigitBoards& boards) {
   for (int band = 0; band < kBoxSize; ++band) {
-    const int first_line = band * kBoxSize;
-    std::uint32_t band_units = 0;
-    for (int i = 0; i < kBoxSize; ++i) {
-      band_units |= (1u << line_unit(first_line + i)) | (1u << box_unit(band, i));
+    std::uint32_t some = 0;
+    std::uint32_t several = 0;
+    for (const auto& digit_bands : boards.cells) {
+      several |= some & digit_bands[band];
+      some |= digit_bands[band];
     }
-    if ((changed & band_units) == 0) continue;
-
-    DigitSet segment[kBoxSize][kBoxSize];  // [line in band][third]
-    for (int line = 0; line < kBoxSize; ++line) {
-      for (int third = 0; third < kBoxSize; ++third) {
-        segment[line][third] = 0;
-        for (int k = 0; k < kBoxSize; ++k) {
-          segment[line][third] |= domains.cell[segment_cell(first_line + line, third, k)];
-        }
-      }
-    }
-    // Deductions are rare: find them all without branching first.
-    DigitSet pointing[kBoxSize][kBoxSize];
-    DigitSet claiming[kBoxSize][kBoxSize];
-    DigitSet found = 0;
-    for (int line = 0; line < kBoxSize; ++line) {
-      for (int third = 0; third < kBoxSize; ++third) {
-        const DigitSet here = segment[line][third];
-        const DigitSet rest_of_line =
-            segment[line][kOtherTwo[third][0]] | segment[line][kOtherTwo[third][1]];
-        const DigitSet rest_of_box =
-            segment[kOtherTwo[line][0]][third] | segment[kOtherTwo[line][1]][third];
-        pointing[line][third] = here & ~rest_of_box & rest_of_line;
-        claiming[line][third] = here & ~rest_of_line & rest_of_box;
-        found |= pointing[line][third] | claiming[line][third];
-      }
-    }
-    if (found == 0) continue;
-    for (int line = 0; line < kBoxSize; ++line) {
-      for (int third = 0; third < kBoxSize; ++third) {
-        for (int other : kOtherTwo[third]) {
-          for (int k = 0; k < kBoxSize && pointing[line][third] != 0; ++k) {
-            const int cell = segment_cell(first_line + line, other, k);
-            if (!remove_digits(domains, pending, cell, pointing[line][third])) return false;
-          }
-        }
-        for (int other : kOtherTwo[line]) {
-          for (int k = 0; k < kBoxSize && claiming[line][third] != 0; ++k) {
-            const int cell = segment_cell(first_line + other, third, k);
-            if (!remove_digits(domains, pending, cell, claiming[line][third])) return false;
-          }
-        }
-      }
+    if (some != kBandMask) return false;
+    for (std::uint32_t singles = some & ~several & ~boards.settled[band]; singles != 0;
+         singles &= singles - 1) {
+      const int cell = band * kBandCells + __builtin_ctz(singles);
+      // An earlier settle in this pass may have taken the cell's one digit from it.
+      const DigitSet digits = cell_digits(boards, cell);
+      if (digits == 0 || !settle_cell(boards, cell, lowest_digit(digits))) return false;
     }
   }
   return true;
-}
-
-bool remove_locked_candidates(CellDomains& domains, PendingWork& pending) {
-  const std::uint32_t changed = pending.locked_units;
-  pending.locked_units = 0;
-  return remove_locked_candidates_along(
-             domains, pending, changed,
-             [](int row, int third, int k) { return row * kGridSize + third * kBoxSize + k; },
-             [](int row) { return row; },
-             [](int band, int third) { return 2 * kGridSize + band * kBoxSize + third; }) &&
-         remove_locked_candidates_along(
-             domains, pending, changed,
-             [](int column, int third, int k) {
-               return (third * kBoxSize + k) * kGridSize + column;
-             },
-             [](int column) { return kGridSize + column; },
-             [](int stack, int third) { return 2 * kGridSize + third * kBoxSize + stack; });
 }
 
 }  // namespace
 
-std::uint32_t units_of_cell(int cell) { return kTopology.cell_units[cell]; }
-
-void settle_cell(CellDomains& domains, PendingWork& pending, int cell, DigitSet digit) {
-  drop_band_digits(domains, cell, domains.cell[cell] & ~digit);
-  domains.cell[cell] = digit;
-  for (const std::uint8_t unit : kTopology.units_of[cell]) domains.unit_settled[unit] |= digit;
-  ++domains.settled_count;
-  pending.single_cells[pending.single_count++] = static_cast<std::uint8_t>(cell);
+void clear_boards(DigitBoards& boards) {
+  for (auto& digit_bands : boards.cells) {
+    for (std::uint32_t& band : digit_bands) band = kBandMask;
+  }
+  for (std::uint32_t& band : boards.settled) band = 0;
+  boards.dirty = kAllWords;
 }
 
-void index_digit_cells(CellDomains& domains) {
-  for (auto& bands : domains.digit_cells) {
-    for (std::uint32_t& band : bands) band = 0;
+bool settle_cell(DigitBoards& boards, int cell, int digit) {
+  const int d = digit - 1;
+  const int band = cell_band(cell);
+  const std::uint32_t bit = cell_band_bit(cell);
+  if ((boards.cells[d][band] & bit) == 0) return false;
+  if ((boards.settled[band] & bit) != 0) return true;
+  boards.settled[band] |= bit;
+  for (int other = 0; other < kGridSize; ++other) {
+    if (other != d) clear_cells(boards, other, band, bit);
   }
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    for (DigitSet digits = domains.cell[cell]; digits != 0; digits &= digits - 1) {
-      domains.digit_cells[lowest_digit(digits) - 1][cell_band(cell)] |= cell_band_bit(cell);
-    }
-  }
+  const int position = cell % kBandCells;
+  clear_cells(boards, d, band, kTables.band_peers[position]);
+  const std::uint32_t column = kTables.column_cells[1u << (position % kGridSize)];
+  clear_cells(boards, d, (band + 1) % kBoxSize, column);
+  clear_cells(boards, d, (band + 2) % kBoxSize, column);
+  return true;
 }
 
-bool propagate_singles(CellDomains& domains, PendingWork& pending) {
+void remove_candidate(DigitBoards& boards, int cell, int digit) {
+  clear_cells(boards, digit - 1, cell_band(cell), cell_band_bit(cell));
+}
+
+bool propagate(DigitBoards& boards) {
   for (;;) {
-    do {
-      if (!remove_singles_from_peers(domains, pending)) return false;
-      if (!place_hidden_singles(domains, pending)) return false;
-    } while (pending.single_count > 0);
-    if (!remove_locked_candidates(domains, pending)) return false;
-    if (pending.single_count == 0 && pending.changed_units == 0) return true;
+    while (boards.dirty != 0) {
+      const int d = __builtin_ctz(boards.dirty) / kBoxSize;
+      const std::uint32_t changed = boards.dirty >> word_index(d, 0) & 7;
+      boards.dirty &= ~(7u << word_index(d, 0));
+      if (!apply_digit_rules(boards, d, changed)) return false;
+    }
+    if (!settle_naked_singles(boards)) return false;
+    if (boards.dirty == 0) return true;
   }
+}
+
+DigitSet cell_digits(const DigitBoards& boards, int cell) {
+  const int band = cell_band(cell);
+  const std::uint32_t bit = cell_band_bit(cell);
+  DigitSet digits = 0;
+  for (int d = 0; d < kGridSize; ++d) {
+    if ((boards.cells[d][band] & bit) != 0) digits = static_cast<DigitSet>(digits | 1u << d);
+  }
+  return digits;
+}
+
+int settled_digit(const DigitBoards& boards, int cell) {
+  return lowest_digit(cell_digits(boards, cell));
 }

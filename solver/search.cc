@@ -1,7 +1,9 @@
 #include "solver/search.h"
 
 #include "solver/candidates.h"
+#include "solver/cell_geometry.h"
 #include "solver/digit_sets.h"
+#include "solver/free_search.h"
 #include "solver/propagation.h"
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // The grid as the search works on it: cell values and the digits each unit already holds.
 struct Board {
   std::uint8_t value[kCellCount];
-  // The empty cells, as bands (see CellDomains::digit_cells).
+  // The empty cells, a bit each by band (see cell_band_bit).
   std::uint32_t empty_cells[kBoxSize];
   DigitSet row_used[kGridSize];
   DigitSet column_used[kGridSize];
@@ -45,22 +47,13 @@ void place_digit(Board& board, int cell, int digit) {
   board.box_used[kPlaces.box[cell]] |= digit_bit(digit);
 }
 
-void clear_cell(Board& board, int cell) {
-  const DigitSet keep = static_cast<DigitSet>(~digit_bit(board.value[cell]));
-  board.value[cell] = 0;
-  board.empty_cells[cell_band(cell)] |= cell_band_bit(cell);
-  board.row_used[kPlaces.row[cell]] &= keep;
-  board.column_used[kPlaces.column[cell]] &= keep;
-  board.box_used[kPlaces.box[cell]] &= keep;
-}
-
 // Loads `grid` into `board`. Returns false iff some unit holds a digit twice.
 bool load_board(const Grid& grid, Board& board) {
   board = Board{};
   for (std::uint32_t& band : board.empty_cells) band = (1u << kBandCells) - 1;
   bool clash = false;
   for (int cell = 0; cell < kCellCount; ++cell) {
-    const int digit = grid[cell_row(cell) + 1][cell_column(cell) + 1];
+    const int digit = grid_cell(grid, cell);
     if (digit == 0) continue;
     clash = clash || (~free_digits(board, cell) & digit_bit(digit)) != 0;
     place_digit(board, cell, digit);
@@ -70,102 +63,109 @@ bool load_board(const Grid& grid, Board& board) {
 
 void store_board(const Board& board, Grid& grid) {
   for (int cell = 0; cell < kCellCount; ++cell) {
-    grid[cell_row(cell) + 1][cell_column(cell) + 1] = board.value[cell];
+    grid_cell(grid, cell) = board.value[cell];
   }
 }
 
-struct Search {
-  Board board;
-  std::uint64_t nodes;
-};
-
-// Fills the whole board from domains that hold one digit per cell.
-void take_single_domains(Board& board, const CellDomains& domains) {
+// The propagated boards of the board's grid. Returns false iff propagation finds no solution.
+bool propagate_board(const Board& board, DigitBoards& boards) {
+  clear_boards(boards);
   for (int cell = 0; cell < kCellCount; ++cell) {
-    if (board.value[cell] == 0) place_digit(board, cell, lowest_digit(domains.cell[cell]));
+    if (board.value[cell] != 0 && !settle_cell(boards, cell, board.value[cell])) return false;
+  }
+  return propagate(boards);
+}
+
+// Fills the board's empty cells from boards that are all settled.
+void take_solution(Board& board, const DigitBoards& boards) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (board.value[cell] == 0) place_digit(board, cell, settled_digit(boards, cell));
   }
 }
 
-// Searches below the board's current grid, `known` being what propagation proved of it: every
-// solution extending the grid fits `known`, and each empty cell's set lies within its free
-// digits and is not empty. Returns true with the board completed, or false with it unchanged.
-bool search_below(Search& search, const CellDomains& known) {
-  ++search.nodes;
-  Board& board = search.board;
-  // Every set in `known` is non-empty, so no empty cell lacks a free digit and the first cell
-  // with a single one is the first with the fewest.
+// The first empty cell in row-major order with the fewest free digits, or -1 if none is empty.
+int find_branch_cell(const Board& board) {
   int branch_cell = -1;
-  DigitSet branch_digits = 0;
   int fewest = kGridSize + 1;
   for (int band = 0; band < kBoxSize && fewest > 1; ++band) {
     for (std::uint32_t empty = board.empty_cells[band]; empty != 0; empty &= empty - 1) {
       const int cell = band * kBandCells + __builtin_ctz(empty);
-      const DigitSet digits = free_digits(board, cell);
-      const int count = digit_count(digits);
+      const int count = digit_count(free_digits(board, cell));
       if (count < fewest) {
         fewest = count;
         branch_cell = cell;
-        branch_digits = digits;
         if (count == 1) break;
       }
     }
   }
-  // Every digit placed was free, so a full board is a solution.
-  if (branch_cell < 0) return true;
-
-  for (DigitSet untried = branch_digits; untried != 0; untried &= untried - 1) {
-    const DigitSet digit = untried & -untried;
-    // A digit propagation ruled out here leads to no solution: skipping it changes nothing.
-    if ((known.cell[branch_cell] & digit) == 0) continue;
-    place_digit(board, branch_cell, lowest_digit(digit));
-    if (known.cell[branch_cell] == digit) {
-      // Propagation already placed this digit, so nothing new is known below.
-      if (search_below(search, known)) return true;
-    } else {
-      CellDomains narrowed = known;
-      PendingWork pending;
-      pending.single_count = 0;
-      pending.changed_units = units_of_cell(branch_cell);
-      pending.locked_units = 0;
-      settle_cell(narrowed, pending, branch_cell, digit);
-      if (propagate_singles(narrowed, pending)) {
-        // One digit per cell left: the branch has exactly one solution, which any order finds.
-        if (all_cells_single(narrowed)) {
-          take_single_domains(board, narrowed);
-          return true;
-        }
-        if (search_below(search, narrowed)) return true;
-      }
-    }
-    clear_cell(board, branch_cell);
-  }
-  return false;
+  return branch_cell;
 }
 
-// Runs the search from a clash-free board. Returns true with the board completed.
-bool search_board(Search& search) {
-  CellDomains known = {};
-  PendingWork pending = {};
-  pending.changed_units = kAllUnits;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    const DigitSet digits = search.board.value[cell] != 0 ? digit_bit(search.board.value[cell])
-                                                          : free_digits(search.board, cell);
-    if (digits == 0) return false;
-    if (is_single_digit(digits)) {
-      // Filled cells too: their digits are already gone from their empty peers, and no
-      // filled peer repeats them.
-      settle_cell(known, pending, cell, digits);
-    } else {
-      known.cell[cell] = digits;
+// Completes the board with the first solution of the fixed order: branch on the first empty cell
+// with the fewest free digits, try them in ascending order. The walk enters only branches known
+// to hold a solution, so it never backs up: at each cell the digits below the witness's are
+// refuted or confirmed by a free search, and the first that holds a solution is placed.
+// REQUIRES: `known` is the board's grid propagated, and `witness` a solution that fits it.
+void walk_fixed_order(Board& board, DigitBoards& known, DigitBoards& witness,
+                      std::uint64_t& nodes) {
+  for (;;) {
+    const int cell = find_branch_cell(board);
+    if (cell < 0) return;
+    const DigitSet possible = cell_digits(known, cell);
+    int chosen = settled_digit(witness, cell);
+    if (!is_single_digit(possible)) {
+      ++nodes;
+      // Digits propagation ruled out hold no solution: the fixed order would find none there.
+      for (DigitSet below = possible & (digit_bit(chosen) - 1); below != 0; below &= below - 1) {
+        const int digit = lowest_digit(below);
+        DigitBoards branch = known;
+        if (settle_cell(branch, cell, digit) && propagate(branch)) {
+          if (all_settled(branch)) {
+            take_solution(board, branch);
+            return;
+          }
+          if (count_solutions(branch, 1, witness, nodes) == 1) {
+            chosen = digit;
+            known = branch;
+            break;
+          }
+        }
+        // Refuted: what that teaches narrows the remaining digits. The witness still fits.
+        remove_candidate(known, cell, digit);
+        propagate(known);
+      }
+      settle_cell(known, cell, chosen);
+      propagate(known);
+      if (all_settled(known)) {
+        take_solution(board, known);
+        return;
+      }
     }
+    place_digit(board, cell, chosen);
   }
-  index_digit_cells(known);
-  if (!propagate_singles(known, pending)) return false;
-  if (all_cells_single(known)) {
-    take_single_domains(search.board, known);
+}
+
+// Completes a clash-free board. Returns false, with the board unchanged, iff it has no
+// solution.
+bool solve_board(Board& board, std::uint64_t& nodes) {
+  DigitBoards known;
+  if (!propagate_board(board, known)) return false;
+  if (all_settled(known)) {
+    take_solution(board, known);
     return true;
   }
-  return search_below(search, known);
+  DigitBoards witness;
+  switch (count_solutions(known, 2, witness, nodes)) {
+    case 0:
+      return false;
+    case 1:
+      // The only solution is the one any order reaches.
+      take_solution(board, witness);
+      return true;
+    default:
+      walk_fixed_order(board, known, witness, nodes);
+      return true;
+  }
 }
 
 // Places, one at a time, the only free digit of the first empty cell in row-major order that
@@ -206,23 +206,16 @@ void fill_forced_singles(SolverState& state) {
   scan_candidates(state);
 }
 
-bool search(SolverState& state, std::uint64_t* nodes) {
-  Search search = {};
-  const bool solved = load_board(state.grid, search.board) && search_board(search);
-  if (solved) store_board(search.board, state.grid);
-  if (nodes != nullptr) *nodes = search.nodes;
-  return solved;
-}
-
 bool solve(SolverState& state, std::uint64_t* nodes) {
-  Search search = {};
+  Board board;
+  std::uint64_t count = 0;
   bool solved = false;
-  if (load_board(state.grid, search.board)) {
-    place_forced_singles(search.board);
-    store_board(search.board, state.grid);
-    solved = search_board(search);
-    if (solved) store_board(search.board, state.grid);
+  if (load_board(state.grid, board)) {
+    place_forced_singles(board);
+    store_board(board, state.grid);
+    solved = solve_board(board, count);
+    if (solved) store_board(board, state.grid);
   }
-  if (nodes != nullptr) *nodes = search.nodes;
+  if (nodes != nullptr) *nodes = count;
   return solved;
 }

@@ -3,10 +3,10 @@
 // ascending order. The search is complete, so a puzzle with several solutions always yields the
 // same one: the first this order reaches.
 //
-// The search proves most dead branches dead before entering them (see propagation.h) and ends a
-// branch at once when it can have only one solution, but it never changes which cell it
-// branches on or the order of the digits it tries, so it returns what a search without any
-// shortcut would.
+// Only the path to that first solution has to follow the order. Whether a branch holds any
+// solution does not depend on the order it is searched in, so the solver decides that by
+// propagation and by a free-order search (see free_search.h), enters only branches that hold a
+// solution, and returns what a plain search in the fixed order would.
 
 #ifndef SUDOKU_SOLVER_SEARCH_H_
 #define SUDOKU_SOLVER_SEARCH_H_
@@ -20,15 +20,12 @@
 // full grid. The candidate table and best cell are left as that last scan wrote them.
 void fill_forced_singles(SolverState& state);
 
-// Completes `state.grid` in place. Returns true iff it now holds a solution; on false the grid
-// is as it was. Only `grid` is written. `nodes`, if given, receives the number of search nodes
-// visited: grids whose branching cell was looked for, none when propagation alone settled it.
-bool search(SolverState& state, std::uint64_t* nodes = nullptr);
-
 // Returns false at once if the givens repeat a digit in a row, column or box, since no solution
 // can then exist; otherwise places the forced singles as fill_forced_singles does and returns
-// search's result. On false the forced singles stay in the grid. Only `grid` is written: the
-// candidate table and best cell are left as they were.
+// whether the search completes the grid. On false the forced singles stay in the grid. Only
+// `grid` is written: the candidate table and best cell are left as they were. `nodes`, if
+// given, receives the number of branching steps taken, none when propagation alone settled the
+// grid.
 bool solve(SolverState& state, std::uint64_t* nodes = nullptr);
 
 #endif  // SUDOKU_SOLVER_SEARCH_H_

@@ -1,0 +1,21 @@
+// A search that decides whether a grid has solutions, in whatever order settles it fastest. At
+// every node it branches on the choice with the fewest options: a cell's possible digits, or a
+// digit's possible places in one row, column or box. Which solution it meets first depends on
+// that order, so it answers "how many" and hands back one solution as a witness; it never
+// decides which solution the solver reports.
+
+#ifndef SUDOKU_SOLVER_FREE_SEARCH_H_
+#define SUDOKU_SOLVER_FREE_SEARCH_H_
+
+#include <cstdint>
+
+#include "solver/propagation.h"
+
+// Counts the solutions that fit `boards`, stopping at `limit`. Returns the count (at most
+// `limit`); if it is not 0, `witness` holds one of them, all cells settled. `nodes` grows by the
+// number of branching steps taken.
+// REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
+int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
+                    std::uint64_t& nodes);
+
+#endif  // SUDOKU_SOLVER_FREE_SEARCH_H_
