@@ -150,48 +150,40 @@ void print_mismatch(const Corpus& corpus, const ListedPuzzle& puzzle,
   print_answer("new", figures.answers[kNew]);
 }
 
-// Runs both engines over `corpus` and prints its line of the table. Returns the number of
-// puzzles on which the engines' answers differed in some pass.
-int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount],
-                   bool list_puzzles) {
-  std::vector<ListedPuzzle> puzzles;
-  std::string error;
-  if (!read_puzzle_list(corpus.path, &puzzles, &error) || puzzles.empty()) {
-    std::printf("%-24s %s\n", corpus.name.c_str(), error.empty() ? "no puzzles" : error.c_str());
-    return -1;
-  }
-  const Clock::time_point corpus_start = Clock::now();
-  std::vector<PuzzleFigures> figures(puzzles.size());
+// Runs both engines over `puzzles` for `passes` passes, keeping each puzzle's best times and
+// its last answers. Returns, per puzzle, whether the two answers differed in some pass.
+std::vector<bool> time_puzzles(const std::vector<ListedPuzzle>& puzzles, int passes,
+                               EngineSolve* const engines[kEngineCount],
+                               std::vector<PuzzleFigures>* figures) {
   std::vector<bool> differs(puzzles.size(), false);
-  for (int pass = 0; pass < corpus.passes; ++pass) {
+  figures->assign(puzzles.size(), PuzzleFigures{});
+  for (int pass = 0; pass < passes; ++pass) {
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-      PuzzleFigures& puzzle = figures[i];
-      Answer answers[kEngineCount];
+      PuzzleFigures& puzzle = (*figures)[i];
       for (int turn = 0; turn < kEngineCount; ++turn) {
         const int engine = static_cast<int>((i + pass + turn) % kEngineCount);
-        const double us = solve_timed(engines[engine], puzzles[i].digits, &answers[engine]);
+        const double us = solve_timed(engines[engine], puzzles[i].digits, &puzzle.answers[engine]);
         if (pass == 0 || us < puzzle.best_us[engine]) puzzle.best_us[engine] = us;
-        puzzle.answers[engine] = answers[engine];
       }
-      if (!differs[i] && !answers_agree(answers[kOld], answers[kNew])) differs[i] = true;
+      if (!answers_agree(puzzle.answers[kOld], puzzle.answers[kNew])) differs[i] = true;
     }
   }
+  return differs;
+}
 
-  int mismatches = 0;
+void print_puzzle_figures(const std::vector<ListedPuzzle>& puzzles,
+                          const std::vector<PuzzleFigures>& figures) {
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    if (!differs[i]) continue;
-    if (++mismatches <= kPrintedMismatches) print_mismatch(corpus, puzzles[i], figures[i]);
+    const PuzzleFigures& puzzle = figures[i];
+    std::printf("  line %6d  %-8s old %12.1f us %12llu nodes   new %12.1f us %12llu nodes\n",
+                puzzles[i].line, puzzle.answers[kOld].solved ? "solved" : "unsolved",
+                puzzle.best_us[kOld], puzzle.answers[kOld].nodes, puzzle.best_us[kNew],
+                puzzle.answers[kNew].nodes);
   }
-  if (list_puzzles) {
-    for (std::size_t i = 0; i < puzzles.size(); ++i) {
-      const PuzzleFigures& puzzle = figures[i];
-      std::printf("  line %6d  %-8s old %12.1f us %12llu nodes   new %12.1f us %12llu nodes\n",
-                  puzzles[i].line, puzzle.answers[kOld].solved ? "solved" : "unsolved",
-                  puzzle.best_us[kOld], puzzle.answers[kOld].nodes, puzzle.best_us[kNew],
-                  puzzle.answers[kNew].nodes);
-    }
-  }
+}
 
+void print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
+                      const std::vector<PuzzleFigures>& figures, double seconds) {
   double total_us[kEngineCount] = {0, 0};
   double total_nodes[kEngineCount] = {0, 0};
   std::size_t worst[kEngineCount] = {0, 0};
@@ -203,16 +195,40 @@ int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount
     }
   }
   const double count = static_cast<double>(puzzles.size());
-  const double worst_us[kEngineCount] = {figures[worst[kOld]].best_us[kOld],
-                                         figures[worst[kNew]].best_us[kNew]};
-  const double seconds =
-      std::chrono::duration<double>(Clock::now() - corpus_start).count();
-  std::printf("%-24s %7zu %6d %10.2f %10.2f %7.3f %11.1f %7d %11.1f %7d %7.3f %11.1f %11.1f %8.1f%s\n",
+  const double worst_old = figures[worst[kOld]].best_us[kOld];
+  const double worst_new = figures[worst[kNew]].best_us[kNew];
+  std::printf("%-24s %7zu %6d %10.2f %10.2f %7.3f %11.1f %7d %11.1f %7d %7.3f %11.1f %11.1f",
               corpus.name.c_str(), puzzles.size(), corpus.passes, total_us[kOld] / count,
-              total_us[kNew] / count, total_us[kOld] / total_us[kNew], worst_us[kOld],
-              puzzles[worst[kOld]].line, worst_us[kNew], puzzles[worst[kNew]].line,
-              worst_us[kOld] / worst_us[kNew], total_nodes[kOld] / count,
-              total_nodes[kNew] / count, seconds, mismatches > 0 ? "  ANSWERS DIFFER" : "");
+              total_us[kNew] / count, total_us[kOld] / total_us[kNew], worst_old,
+              puzzles[worst[kOld]].line, worst_new, puzzles[worst[kNew]].line,
+              worst_old / worst_new, total_nodes[kOld] / count, total_nodes[kNew] / count);
+  std::printf(" %8.1f\n", seconds);
+}
+
+// Runs both engines over `corpus` and prints its line of the table, after the puzzles whose
+// answers differed. Returns how many did, or -1 if the corpus could not be read.
+int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount],
+                   bool list_puzzles) {
+  std::vector<ListedPuzzle> puzzles;
+  std::string error;
+  if (!read_puzzle_list(corpus.path, &puzzles, &error) || puzzles.empty()) {
+    std::printf("%-24s %s\n", corpus.name.c_str(), error.empty() ? "no puzzles" : error.c_str());
+    return -1;
+  }
+  const Clock::time_point start = Clock::now();
+  std::vector<PuzzleFigures> figures;
+  const std::vector<bool> differs = time_puzzles(puzzles, corpus.passes, engines, &figures);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  int mismatches = 0;
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    if (differs[i] && ++mismatches <= kPrintedMismatches) {
+      print_mismatch(corpus, puzzles[i], figures[i]);
+    }
+  }
+  if (list_puzzles) print_puzzle_figures(puzzles, figures);
+  print_corpus_row(corpus, puzzles, figures, seconds);
+  if (mismatches > 0) std::printf("%-24s ANSWERS DIFFER on %d puzzles\n", "", mismatches);
   std::fflush(stdout);
   return mismatches;
 }
@@ -235,8 +251,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::printf("Times in microseconds, each puzzle's best of its passes; ratios are old/new, so\n"
-              "above 1 means the new engine is faster. Worst: the slowest puzzle and its line.\n\n");
+  std::printf(
+      "Times in microseconds, each puzzle's best of its passes; ratios are old/new, so\n"
+      "above 1 means the new engine is faster. Worst: the slowest puzzle and its line.\n\n");
   std::printf("%-24s %7s %6s %10s %10s %7s %11s %7s %11s %7s %7s %11s %11s %8s\n", "corpus",
               "puzzles", "passes", "mean old", "mean new", "ratio", "worst old", "line",
               "worst new", "line", "ratio", "nodes old", "nodes new", "seconds");

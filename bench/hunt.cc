@@ -67,9 +67,8 @@ struct Hunt {
 void print_usage() {
   std::fprintf(stderr,
                "usage: hunt [--seed N] [--seconds S] [--objective nodes|time] [--runs N]\n"
-               "            [--cap-ms N] [--recheck-cap-ms N] [--top N] [--round-steps N] [--round-seconds S]\n"
-               "            [--givens MIN-MAX]"
-               "            [--start FILE] [--out FILE]\n"
+               "            [--cap-ms N] [--recheck-cap-ms N] [--top N] [--round-steps N]\n"
+               "            [--round-seconds S] [--givens MIN-MAX] [--start FILE] [--out FILE]\n"
                "  --seed N         random seed (1)\n"
                "  --seconds S      time budget (60)\n"
                "  --objective X    maximise search nodes or solve time (nodes)\n"
@@ -155,9 +154,7 @@ double elapsed_seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double random_unit(Random& random) {
-  return static_cast<double>(random() >> 11) * 0x1.0p-53;
-}
+double random_unit(Random& random) { return static_cast<double>(random() >> 11) * 0x1.0p-53; }
 
 double cost_of(const Options& options, const CappedSolve& measure) {
   if (!measure.finished) return HUGE_VAL;
@@ -295,10 +292,9 @@ void write_report(const Hunt& hunt, std::FILE* out) {
                "--round-steps %d --round-seconds %g --givens %d-%d: %llu candidates, %llu over "
                "the cap\n",
                static_cast<unsigned long long>(options.seed), options.seconds,
-               options.objective == ObjectiveTime ? "time" : "nodes", options.runs,
-               options.cap_ms, options.round_steps, options.round_seconds, options.limits.fewest,
-               options.limits.most,
-               static_cast<unsigned long long>(hunt.candidates),
+               options.objective == ObjectiveTime ? "time" : "nodes", options.runs, options.cap_ms,
+               options.round_steps, options.round_seconds, options.limits.fewest,
+               options.limits.most, static_cast<unsigned long long>(hunt.candidates),
                static_cast<unsigned long long>(hunt.over_cap));
   for (const Find& find : hunt.finds) {
     if (find.measure.finished) {
