@@ -146,8 +146,8 @@ void print_mismatch(const Corpus& corpus, const ListedPuzzle& puzzle,
                     const PuzzleFigures& figures) {
   std::printf("  %s:%d: ANSWERS DIFFER\n    puzzle:           %s\n", corpus.path.c_str(),
               puzzle.line, puzzle.digits.c_str());
-  print_answer("old", figures.answers[kOld]);
-  print_answer("new", figures.answers[kNew]);
+  print_answer(kEngineNames[kOld], figures.answers[kOld]);
+  print_answer(kEngineNames[kNew], figures.answers[kNew]);
 }
 
 // Runs both engines over `puzzles` for `passes` passes, keeping each puzzle's best times and

@@ -25,7 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Accepting a candidate 1/e as costly as the current one: likely early in a round, rare late.
+// A candidate e times cheaper than the current one is accepted with probability exp(-1 / T):
+// 1/e when a round starts, practically never when it ends.
 constexpr double kHotTemperature = 1.0;
 constexpr double kColdTemperature = 0.02;
 constexpr double kProgressSeconds = 10.0;
@@ -188,8 +189,8 @@ Find measure_grid(Hunt* hunt, const GivenGrid& grid) {
   return find;
 }
 
-// A grid to begin a round from: one of the worst finished finds, a --start puzzle, or a random
-// grid, in turn as the random draw picks, among those there are.
+// A grid to begin a round from, each source a third of the time: one of the worst finds measured
+// so far, a --start puzzle, or a random grid; a source with nothing to offer gives a random grid.
 GivenGrid starting_grid(Hunt* hunt) {
   GivenGrid grid{};
   const int source = static_cast<int>(hunt->random() % 3);
