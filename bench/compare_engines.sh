@@ -76,6 +76,7 @@ export_tree() {
 
 # The Release build's flags, so the figures are those of the shipped program; -z defs makes a
 # missing symbol a build error rather than a dlopen failure.
+# shellcheck disable=SC2054  # the commas of -Wl,-z,defs are the linker's, not array separators
 engine_flags=(-std=c++17 -O3 -DNDEBUG -fno-exceptions -Wall -Wextra -fPIC -fvisibility=hidden
               -shared -Wl,-z,defs)
 build_engine() {
