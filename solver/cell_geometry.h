@@ -24,6 +24,24 @@ constexpr int cell_band(int cell) { return cell / kBandCells; }
 // The cell's bit within its band: bit 9 r + c for row r of the band and column c.
 constexpr std::uint32_t cell_band_bit(int cell) { return 1u << (cell % kBandCells); }
 
+// Each cell's 20 peers (the other cells of its row, column and box), by band: bit i of
+// of[cell][b] stands for cell 27 b + i.
+struct CellPeers {
+  std::uint32_t of[kCellCount][kBoxSize];
+  constexpr CellPeers() : of() {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      for (int other = 0; other < kCellCount; ++other) {
+        if (other != cell && (cell_row(other) == cell_row(cell) ||
+                              cell_column(other) == cell_column(cell) ||
+                              cell_box(other) == cell_box(cell))) {
+          of[cell][cell_band(other)] |= cell_band_bit(other);
+        }
+      }
+    }
+  }
+};
+inline constexpr CellPeers kCellPeers;
+
 // The grid's 1-based entry for a 0-based cell.
 inline std::int32_t& grid_cell(Grid& grid, int cell) {
   return grid[cell_row(cell) + 1][cell_column(cell) + 1];

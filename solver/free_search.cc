@@ -13,23 +13,6 @@ int count_bits(std::uint32_t bits) {
   return static_cast<int>((bits * 0x01010101u) >> 24);
 }
 
-// Each cell's peers (the other cells of its row, column and box), as bands of cells.
-struct Peers {
-  std::uint32_t of[kCellCount][kBoxSize];
-  constexpr Peers() : of() {
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      for (int other = 0; other < kCellCount; ++other) {
-        if (other != cell && (cell_row(other) == cell_row(cell) ||
-                              cell_column(other) == cell_column(cell) ||
-                              cell_box(other) == cell_box(cell))) {
-          of[cell][cell_band(other)] |= cell_band_bit(other);
-        }
-      }
-    }
-  }
-};
-constexpr Peers kPeers;
-
 // The options of one branching step: place digit[i] in cell[i], for i below count. Exactly one
 // of them holds in every solution.
 struct Branch {
@@ -121,7 +104,7 @@ void choose_branch(const DigitBoards& boards, Branch& branch) {
       const int cell = band * kBandCells + __builtin_ctz(left);
       int open = 0;
       for (int other = 0; other < kBoxSize; ++other) {
-        open += count_bits(kPeers.of[cell][other] & ~boards.settled[other]);
+        open += count_bits(kCellPeers.of[cell][other] & ~boards.settled[other]);
       }
       if (open > most_open) {
         most_open = open;

@@ -28,13 +28,10 @@ struct BandTables {
   // For stack s and a band-column matrix of it (bit 3 b + j: band b, the stack's column j), the
   // same pairs moved to bit 9 b + 3 s + j, where band b's columns lie in a word of three bands.
   std::uint32_t stack_pairs[kBoxSize][kPairingCount];
-  // For each bit of a band, the other cells of its row and its box.
-  std::uint32_t band_peers[kBandCells];
 
   constexpr BandTables()
       : pairing(), row_boxes(), row_box_cells(), column_cells(), column_stacks(),
-        single_place(), stack_pairs(),
-        band_peers() {
+        single_place(), stack_pairs() {
     constexpr int kOrders[6][kBoxSize] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (int matrix = 0; matrix < kPairingCount; ++matrix) {
@@ -63,13 +60,6 @@ struct BandTables {
         column_stacks[row] |= (columns >> (kBoxSize * stack) & 7) << (kGridSize * stack);
       }
       if (row != 0 && (row & (row - 1)) == 0) single_place[row] = static_cast<std::uint16_t>(row);
-    }
-    for (int bit = 0; bit < kBandCells; ++bit) {
-      for (int other = 0; other < kBandCells; ++other) {
-        const bool same_row = other / kGridSize == bit / kGridSize;
-        const bool same_box = other % kGridSize / kBoxSize == bit % kGridSize / kBoxSize;
-        if (other != bit && (same_row || same_box)) band_peers[bit] |= 1u << other;
-      }
     }
   }
 };
@@ -174,11 +164,24 @@ bool settle_naked_singles(DigitBoards& boards) {
 
 }  // namespace
 
-void clear_boards(DigitBoards& boards) {
+void load_givens(DigitBoards& boards, const std::uint8_t (&value)[kCellCount]) {
   for (auto& digit_bands : boards.cells) {
     for (std::uint32_t& band : digit_bands) band = kBandMask;
   }
+  std::uint32_t own[kGridSize][kBoxSize] = {};
   for (std::uint32_t& band : boards.settled) band = 0;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (value[cell] == 0) continue;
+    const int d = value[cell] - 1;
+    for (int band = 0; band < kBoxSize; ++band) boards.cells[d][band] &= ~kCellPeers.of[cell][band];
+    own[d][cell_band(cell)] |= cell_band_bit(cell);
+    boards.settled[cell_band(cell)] |= cell_band_bit(cell);
+  }
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) {
+      boards.cells[d][band] = (boards.cells[d][band] & ~boards.settled[band]) | own[d][band];
+    }
+  }
   boards.dirty = kAllWords;
 }
 
@@ -192,11 +195,9 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   for (int other = 0; other < kGridSize; ++other) {
     if (other != d) clear_cells(boards, other, band, bit);
   }
-  const int position = cell % kBandCells;
-  clear_cells(boards, d, band, kTables.band_peers[position]);
-  const std::uint32_t column = kTables.column_cells[1u << (position % kGridSize)];
-  clear_cells(boards, d, (band + 1) % kBoxSize, column);
-  clear_cells(boards, d, (band + 2) % kBoxSize, column);
+  for (int other = 0; other < kBoxSize; ++other) {
+    clear_cells(boards, d, other, kCellPeers.of[cell][other]);
+  }
   return true;
 }
 

@@ -26,8 +26,10 @@ struct DigitBoards {
   std::uint32_t dirty;
 };
 
-// Every cell may hold every digit; nothing is settled.
-void clear_boards(DigitBoards& boards);
+// Sets up the boards of a grid, `value` giving each cell's digit or 0: a given cell is settled
+// on its digit, an empty one may hold every digit none of its peers holds.
+// REQUIRES: no row, column or box holds a digit twice.
+void load_givens(DigitBoards& boards, const std::uint8_t (&value)[kCellCount]);
 
 // Fixes `digit` in `cell`: the cell loses every other digit and its 20 peers lose this one.
 // Returns false iff the cell cannot hold the digit. A cell settled on this digit already is

@@ -67,19 +67,22 @@ void store_board(const Board& board, Grid& grid) {
   }
 }
 
-// The propagated boards of the board's grid. Returns false iff propagation finds no solution.
+// The propagated boards of a clash-free board's grid. Returns false iff propagation finds no
+// solution.
 bool propagate_board(const Board& board, DigitBoards& boards) {
-  clear_boards(boards);
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (board.value[cell] != 0 && !settle_cell(boards, cell, board.value[cell])) return false;
-  }
+  load_givens(boards, board.value);
   return propagate(boards);
 }
 
 // Fills the board's empty cells from boards that are all settled.
 void take_solution(Board& board, const DigitBoards& boards) {
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (board.value[cell] == 0) place_digit(board, cell, settled_digit(boards, cell));
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) {
+      for (std::uint32_t cells = boards.cells[d][band] & board.empty_cells[band]; cells != 0;
+           cells &= cells - 1) {
+        place_digit(board, band * kBandCells + __builtin_ctz(cells), d + 1);
+      }
+    }
   }
 }
 
