@@ -95,48 +95,61 @@ inline std::uint32_t single_places(std::uint32_t band) {
              << (2 * kGridSize);
 }
 
-// Applies the band and stack pairing rules to digit index `d` until they change nothing, the
-// band rule starting with the bands in `changed` (bit b for band b), then settles the digit in
-// every row left with one place for it. Returns false on a contradiction.
-bool apply_digit_rules(DigitBoards& boards, int d, std::uint32_t changed) {
-  std::uint32_t* const bands = boards.cells[d];
-  std::uint32_t touched = changed;
-  for (;;) {
-    for (; changed != 0; changed &= changed - 1) {
-      const int band = __builtin_ctz(changed);
-      bands[band] &= kTables.row_box_cells[row_box_matrix(bands[band])];
-      if (bands[band] == 0) return false;
-    }
-    // In each stack the boxes of the three bands pair with the stack's three columns.
-    const std::uint32_t stacks = kTables.column_stacks[band_columns(bands[0])] |
-                                 kTables.column_stacks[band_columns(bands[1])] << kBoxSize |
-                                 kTables.column_stacks[band_columns(bands[2])] << (2 * kBoxSize);
-    std::uint32_t keep = 0;
-    for (int stack = 0; stack < kBoxSize; ++stack) {
-      const std::uint32_t pairs =
-          kTables.stack_pairs[stack][stacks >> (kGridSize * stack) & kLineMask];
-      if (pairs == 0) return false;
-      keep |= pairs;
-    }
-    for (int band = 0; band < kBoxSize; ++band) {
-      const std::uint32_t kept =
-          bands[band] & kTables.column_cells[keep >> (kGridSize * band) & kLineMask];
-      if (kept != bands[band]) changed |= 1u << band;
-      bands[band] = kept;
-    }
-    if (changed == 0) break;
-    touched |= changed;
+// Takes `cells[b]` away from every digit's board of band b but digit index `keep`'s. Clearing
+// every board and giving the cells back to their own is cheaper than skipping one board: the
+// branch would depend on the digit.
+void take_cells_from_others(DigitBoards& boards, int keep, const std::uint32_t (&cells)[kBoxSize]) {
+  const std::uint32_t own_words = 7u << word_index(keep, 0);
+  const std::uint32_t own_dirty = boards.dirty & own_words;
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) clear_cells(boards, d, band, cells[band]);
   }
+  for (int band = 0; band < kBoxSize; ++band) boards.cells[keep][band] |= cells[band];
+  boards.dirty = (boards.dirty & ~own_words) | own_dirty;
+}
+
+// Applies the band and stack pairing rules to digit index `d` until they change nothing, then
+// settles the digit in every row left with one place for it. Returns false on a contradiction.
+// The three bands are worked on together, without branching on which of them changed: on this
+// hot path a mispredicted branch costs more than the work it would skip.
+bool apply_digit_rules(DigitBoards& boards, int d) {
+  std::uint32_t* const bands = boards.cells[d];
+  std::uint32_t band0 = bands[0];
+  std::uint32_t band1 = bands[1];
+  std::uint32_t band2 = bands[2];
+  for (;;) {
+    band0 &= kTables.row_box_cells[row_box_matrix(band0)];
+    band1 &= kTables.row_box_cells[row_box_matrix(band1)];
+    band2 &= kTables.row_box_cells[row_box_matrix(band2)];
+    if ((band0 == 0) | (band1 == 0) | (band2 == 0)) return false;
+    // In each stack the boxes of the three bands pair with the stack's three columns.
+    const std::uint32_t stacks = kTables.column_stacks[band_columns(band0)] |
+                                 kTables.column_stacks[band_columns(band1)] << kBoxSize |
+                                 kTables.column_stacks[band_columns(band2)] << (2 * kBoxSize);
+    const std::uint32_t pairs0 = kTables.stack_pairs[0][stacks & kLineMask];
+    const std::uint32_t pairs1 = kTables.stack_pairs[1][stacks >> kGridSize & kLineMask];
+    const std::uint32_t pairs2 = kTables.stack_pairs[2][stacks >> (2 * kGridSize)];
+    if ((pairs0 == 0) | (pairs1 == 0) | (pairs2 == 0)) return false;
+    const std::uint32_t keep = pairs0 | pairs1 | pairs2;
+    const std::uint32_t kept0 = band0 & kTables.column_cells[keep & kLineMask];
+    const std::uint32_t kept1 = band1 & kTables.column_cells[keep >> kGridSize & kLineMask];
+    const std::uint32_t kept2 = band2 & kTables.column_cells[keep >> (2 * kGridSize)];
+    if ((kept0 == band0) & (kept1 == band1) & (kept2 == band2)) break;
+    band0 = kept0;
+    band1 = kept1;
+    band2 = kept2;
+  }
+  bands[0] = band0;
+  bands[1] = band1;
+  bands[2] = band2;
   // Pairing has already taken the digit from the rest of such a cell's row, box and column;
   // only the cell's other digits are left to go.
-  for (; touched != 0; touched &= touched - 1) {
-    const int band = __builtin_ctz(touched);
-    const std::uint32_t singles = single_places(bands[band]) & ~boards.settled[band];
-    if (singles == 0) continue;
-    boards.settled[band] |= singles;
-    for (int other = 0; other < kGridSize; ++other) {
-      if (other != d) clear_cells(boards, other, band, singles);
-    }
+  const std::uint32_t singles[kBoxSize] = {single_places(band0) & ~boards.settled[0],
+                                           single_places(band1) & ~boards.settled[1],
+                                           single_places(band2) & ~boards.settled[2]};
+  if ((singles[0] | singles[1] | singles[2]) != 0) {
+    for (int band = 0; band < kBoxSize; ++band) boards.settled[band] |= singles[band];
+    take_cells_from_others(boards, d, singles);
   }
   return true;
 }
@@ -192,9 +205,9 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   if ((boards.cells[d][band] & bit) == 0) return false;
   if ((boards.settled[band] & bit) != 0) return true;
   boards.settled[band] |= bit;
-  for (int other = 0; other < kGridSize; ++other) {
-    if (other != d) clear_cells(boards, other, band, bit);
-  }
+  std::uint32_t cells[kBoxSize] = {0, 0, 0};
+  cells[band] = bit;
+  take_cells_from_others(boards, d, cells);
   for (int other = 0; other < kBoxSize; ++other) {
     clear_cells(boards, d, other, kCellPeers.of[cell][other]);
   }
@@ -209,9 +222,8 @@ bool propagate(DigitBoards& boards) {
   for (;;) {
     while (boards.dirty != 0) {
       const int d = __builtin_ctz(boards.dirty) / kBoxSize;
-      const std::uint32_t changed = boards.dirty >> word_index(d, 0) & 7;
       boards.dirty &= ~(7u << word_index(d, 0));
-      if (!apply_digit_rules(boards, d, changed)) return false;
+      if (!apply_digit_rules(boards, d)) return false;
     }
     if (!settle_naked_singles(boards)) return false;
     if (boards.dirty == 0) return true;
