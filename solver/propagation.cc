@@ -5,7 +5,6 @@ namespace {
 constexpr std::uint32_t kBandMask = (1u << kBandCells) - 1;
 constexpr std::uint32_t kLineMask = (1u << kGridSize) - 1;
 constexpr int kPairingCount = 1 << (kBoxSize * kBoxSize);
-constexpr std::uint32_t kAllWords = (1u << (kGridSize * kBoxSize)) - 1;
 
 // Lookup tables for the band and stack rules. Three lines (rows of a band, or columns of a
 // stack) and three boxes are described by a nine-bit matrix: bit 3 i + j says that line i
@@ -66,13 +65,11 @@ struct BandTables {
 
 constexpr BandTables kTables;
 
-constexpr int word_index(int d, int band) { return kBoxSize * d + band; }
-
 // Removes `cells` from the board of digit index `d` in `band`, noting whether it changed.
 inline void clear_cells(DigitBoards& boards, int d, int band, std::uint32_t cells) {
   const std::uint32_t had = boards.cells[d][band] & cells;
   boards.cells[d][band] ^= had;
-  boards.dirty |= static_cast<std::uint32_t>(had != 0) << word_index(d, band);
+  boards.dirty |= static_cast<std::uint32_t>(had != 0) << d;
 }
 
 // Which boxes each row of the band reaches: bit 3 r + k for row r and box k.
@@ -99,13 +96,19 @@ inline std::uint32_t single_places(std::uint32_t band) {
 // every board and giving the cells back to their own is cheaper than skipping one board: the
 // branch would depend on the digit.
 void take_cells_from_others(DigitBoards& boards, int keep, const std::uint32_t (&cells)[kBoxSize]) {
-  const std::uint32_t own_words = 7u << word_index(keep, 0);
-  const std::uint32_t own_dirty = boards.dirty & own_words;
+  const std::uint32_t own_dirty = boards.dirty & 1u << keep;
+  std::uint32_t changed = 0;
   for (int d = 0; d < kGridSize; ++d) {
-    for (int band = 0; band < kBoxSize; ++band) clear_cells(boards, d, band, cells[band]);
+    std::uint32_t had = 0;
+    for (int band = 0; band < kBoxSize; ++band) {
+      const std::uint32_t here = boards.cells[d][band] & cells[band];
+      boards.cells[d][band] ^= here;
+      had |= here;
+    }
+    changed |= static_cast<std::uint32_t>(had != 0) << d;
   }
   for (int band = 0; band < kBoxSize; ++band) boards.cells[keep][band] |= cells[band];
-  boards.dirty = (boards.dirty & ~own_words) | own_dirty;
+  boards.dirty |= (changed & ~(1u << keep)) | own_dirty;
 }
 
 // Applies the band and stack pairing rules to digit index `d` until they change nothing, then
@@ -195,7 +198,7 @@ void load_givens(DigitBoards& boards, const std::uint8_t (&value)[kCellCount]) {
       boards.cells[d][band] = (boards.cells[d][band] & ~boards.settled[band]) | own[d][band];
     }
   }
-  boards.dirty = kAllWords;
+  boards.dirty = kAllDigits;
 }
 
 bool settle_cell(DigitBoards& boards, int cell, int digit) {
@@ -221,8 +224,8 @@ void remove_candidate(DigitBoards& boards, int cell, int digit) {
 bool propagate(DigitBoards& boards) {
   for (;;) {
     while (boards.dirty != 0) {
-      const int d = __builtin_ctz(boards.dirty) / kBoxSize;
-      boards.dirty &= ~(7u << word_index(d, 0));
+      const int d = __builtin_ctz(boards.dirty);
+      boards.dirty &= boards.dirty - 1;
       if (!apply_digit_rules(boards, d)) return false;
     }
     if (!settle_naked_singles(boards)) return false;

@@ -21,8 +21,7 @@ struct DigitBoards {
   std::uint32_t cells[kGridSize][kBoxSize];
   // Per band, the cells whose digit is fixed and already gone from all their peers.
   std::uint32_t settled[kBoxSize];
-  // Bit 3 (d - 1) + b is set iff the board of digit d in band b changed since propagation
-  // last looked at it.
+  // Bit d - 1 is set iff a board of digit d changed since propagation last looked at it.
   std::uint32_t dirty;
 };
 
@@ -46,7 +45,7 @@ void remove_candidate(DigitBoards& boards, int cell, int digit);
 //   cell whose row and box can pair in no such way loses the digit. Pointing and claiming are
 //   the simplest cases; a digit with one place left in a row or box is then settled there;
 // - within each stack, a digit's three columns and three boxes pair off in the same way.
-// REQUIRES: `dirty` names every board that changed since it was last propagated.
+// REQUIRES: `dirty` names every digit whose boards changed since they were last propagated.
 // Returns false iff some cell lost its last digit, or some digit its last place in a row,
 // column or box; the boards are then left part-way.
 bool propagate(DigitBoards& boards);
