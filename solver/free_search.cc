@@ -97,23 +97,23 @@ void choose_branch(const DigitBoards& boards, Branch& branch) {
   }
   // Cells with two digits are common and cheap to find; nothing has fewer options.
   // Of those, the one that sees the most open cells: settling it tells the most.
-  int best_cell = -1;
-  int most_open = -1;
+  // Ranked by open peers, then by lowest cell; kept without a branch, which would be taken at
+  // random.
+  const std::uint32_t open[kBoxSize] = {~boards.settled[0], ~boards.settled[1],
+                                        ~boards.settled[2]};
+  int best = -1;
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t left = pairs[band]; left != 0; left &= left - 1) {
       const int cell = band * kBandCells + __builtin_ctz(left);
-      int open = 0;
-      for (int other = 0; other < kBoxSize; ++other) {
-        open += count_bits(kCellPeers.of[cell][other] & ~boards.settled[other]);
-      }
-      if (open > most_open) {
-        most_open = open;
-        best_cell = cell;
-      }
+      const std::uint32_t* const peers = kCellPeers.of[cell];
+      const int seen = count_bits(peers[0] & open[0]) + count_bits(peers[1] & open[1]) +
+                       count_bits(peers[2] & open[2]);
+      const int rank = seen << 7 | (kCellCount - cell);
+      best = rank > best ? rank : best;
     }
   }
-  if (best_cell >= 0) {
-    branch_on_cell(boards, best_cell, branch);
+  if (best >= 0) {
+    branch_on_cell(boards, kCellCount - (best & 127), branch);
     return;
   }
   branch.count = 0;
