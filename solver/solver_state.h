@@ -1,6 +1,8 @@
-// The one state every solver operation works on: the grid, the candidate table written by the
-// last scan, and the most constrained empty cell that scan found. A single SolverState serves
-// every puzzle of a run in turn; it starts zeroed and is never reset as a whole.
+// The state a run keeps between puzzles: the grid, the candidate table written by the last scan,
+// and the most constrained empty cell that scan found. The scan and the forced-single fill work
+// on all of it; solve reads and writes only the grid, and searches on boards of its own. A
+// single SolverState serves every puzzle of a run in turn; it starts zeroed and is never reset
+// as a whole.
 
 #ifndef SUDOKU_SOLVER_SOLVER_STATE_H_
 #define SUDOKU_SOLVER_SOLVER_STATE_H_

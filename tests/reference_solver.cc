@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "solver/cell_geometry.h"
+
 namespace {
 
 // True iff some row, column or box holds a digit twice.
 bool grid_has_clash(const Grid& grid) {
-  for (int unit = 0; unit < 3 * kGridSize; ++unit) {
+  for (int unit = 0; unit < kUnitCount; ++unit) {
     bool seen[kIndexLimit] = {};
     for (int position = 0; position < kGridSize; ++position) {
       const int index = unit % kGridSize;
