@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
-#   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
+#   2. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
+#      binfmt_misc starts for every 32-bit program (root; this kernel runs no 32-bit code);
+#   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      puzzle fuzzer for FUZZ_SECONDS (default 60);
-#   3. the Debian package, installed with dpkg, run and removed again. This changes the
+#   4. the Debian package, installed with dpkg, run and removed again. This changes the
 #      system's packages, so it runs only as root and only under CI=true or SUDOKU_TEST_DEB=1;
-#   4. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
+#   5. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required (.ci/run installs the tools).
@@ -26,6 +28,45 @@ stage "Native build and tests"
 cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "32-bit build and tests under QEMU"
+probe=$(mktemp -d)
+printf '#include <string>\nint main() { return std::string("32").size() == 2 ? 0 : 1; }\n' \
+  >"$probe/probe.cc"
+if [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ] &&
+   g++ -m32 "$probe/probe.cc" -o "$probe/probe" 2>/dev/null; then
+  if bash tests/enable_i386_emulation.sh "$probe/probe"; then
+    started=$SECONDS
+    # GoogleTest built -m32 inside this build tree: find_package would otherwise take the
+    # system's 64-bit library. The benchmark library exists only as 64-bit, so it is left out.
+    gtest=build-i386/googletest
+    cmake -S /usr/src/googletest -B "$gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DBUILD_GMOCK=OFF \
+      -DCMAKE_INSTALL_PREFIX="$PWD/$gtest" -DCMAKE_INSTALL_LIBDIR=lib
+    cmake --build "$gtest-build" -j "$jobs"
+    cmake --install "$gtest-build" >/dev/null
+    cmake -S . -B build-i386 -G Ninja -DSUDOKU_WERROR=ON -DCMAKE_CXX_FLAGS=-m32 \
+      -DGTest_DIR="$PWD/$gtest/lib/cmake/GTest" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+    cmake --build build-i386 -j "$jobs"
+    for program in build-i386/sudoku-solver build-i386/tests/sudoku_tests; do
+      [ "$(od -An -j4 -N1 -tu1 "$program" | tr -d ' ')" = 1 ] ||
+        { echo "FAILED: $program is not a 32-bit program"; exit 1; }
+    done
+    # Emulated, the plain reference solver is several times slower: compare fewer of the
+    # hardest puzzles (nine in ten of the multi-solution set still are). The many-files run
+    # is kept whole: it takes some 20 seconds emulated.
+    SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-i386 --output-on-failure -j "$jobs"
+    echo "32-bit stage: $((SECONDS - started)) s"
+  elif [ "${CI:-}" = true ]; then
+    echo "FAILED: binfmt_misc cannot run 32-bit programs here, and every stage is required under CI"
+    exit 1
+  else
+    echo "SKIPPED: binfmt_misc cannot run 32-bit programs here (needs root)"
+  fi
+else
+  missing "the 32-bit compilers, QEMU and GoogleTest's sources (gcc-multilib, g++-multilib, qemu-user-static, googletest)"
+fi
+rm -rf "$probe"
 
 stage "Sanitizer build and tests, then fuzzing"
 probe=$(mktemp -d)
