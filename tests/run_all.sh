@@ -5,8 +5,9 @@
 #      binfmt_misc starts for every 32-bit program (root; this kernel runs no 32-bit code);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      puzzle fuzzer for FUZZ_SECONDS (default 60);
-#   4. the Debian package, installed with dpkg, run and removed again. This changes the
-#      system's packages, so it runs only as root and only under CI=true or SUDOKU_TEST_DEB=1;
+#   4. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
+#      changes the system's packages, so it runs only as root and only under CI=true or
+#      SUDOKU_TEST_DEB=1;
 #   5. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
@@ -89,10 +90,11 @@ rm -rf "$probe"
 stage "Debian package"
 if [ "${CI:-}" != true ] && [ "${SUDOKU_TEST_DEB:-}" != 1 ]; then
   echo "SKIPPED: installs a package on this system; set SUDOKU_TEST_DEB=1 (as root) to run it"
-elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null; then
+elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null &&
+     command -v lintian >/dev/null; then
   bash tests/deb_package_test.sh build
 else
-  missing "root and dpkg-dev"
+  missing "root, dpkg-dev and lintian"
 fi
 
 stage "Windows builds"
@@ -105,7 +107,9 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g
     (cd "build-win-$arch" && cpack)
     contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
     echo "zip: $contents"
-    [ "$contents" = "README.txt sudoku-solver.exe " ] || { echo "FAILED: unexpected zip contents"; exit 1; }
+    [ "$contents" = "LICENSE.txt README.txt sudoku-solver.exe " ] ||
+      { echo "FAILED: unexpected zip contents"; exit 1; }
+    (cd "build-win-$arch" && sha256sum --check --strict sudoku-solver-*.zip.sha256)
     ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
   done
 else
