@@ -54,8 +54,8 @@ if [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ]
         { echo "FAILED: $program is not a 32-bit program"; exit 1; }
     done
     # Emulated, the plain reference solver is several times slower: compare fewer of the
-    # hardest puzzles (nine in ten of the multi-solution set still are). The many-files run
-    # is kept whole: it takes some 20 seconds emulated.
+    # hardest puzzles (most of the multi-solution set still is). The many-files run is kept
+    # whole: it takes some 20 seconds emulated.
     SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-i386 --output-on-failure -j "$jobs"
     echo "32-bit stage: $((SECONDS - started)) s"
   elif [ "${CI:-}" = true ]; then
