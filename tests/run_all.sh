@@ -2,7 +2,8 @@
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
 #   2. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
-#      binfmt_misc starts for every 32-bit program (root; this kernel runs no 32-bit code);
+#      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
+#      code itself);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      puzzle fuzzer for FUZZ_SECONDS (default 60);
 #   4. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
