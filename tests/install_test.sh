@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, runs the installed program on an example puzzle and
-# renders the installed manual page, which must produce no warnings.
+# renders the installed (compressed) manual page, which must produce no warnings. The license and
+# the changelog go to share/doc/sudoku-solver, named after the package, not the CMake project.
 #
 #   install_test.sh BUILD_DIR
 set -uo pipefail
@@ -11,7 +12,9 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
 failed=0
-for file in bin/sudoku-solver share/man/man1/sudoku-solver.1; do
+page=share/man/man1/sudoku-solver.1.gz
+for file in bin/sudoku-solver "$page" share/doc/sudoku-solver/copyright \
+            share/doc/sudoku-solver/changelog.gz; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; failed=1; }
 done
 
@@ -19,7 +22,7 @@ bash "$here/e2e/run_report_case.sh" "$prefix/bin/sudoku-solver" "$here/e2e/expec
   null pipe -- solvable.txt || failed=1
 
 if command -v man >/dev/null; then
-  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/sudoku-solver.1" 2>&1 >"$prefix/rendered")
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/$page" 2>&1 >"$prefix/rendered")
   if [ -n "$warnings" ]; then
     echo "the manual page renders with warnings:"
     echo "$warnings"

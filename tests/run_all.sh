@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
-#   2. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
+#   2. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
+#      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
+#      code itself);
+#   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      puzzle fuzzer for FUZZ_SECONDS (default 60);
-#   3. the Debian package, installed with dpkg, run and removed again. This changes the
-#      system's packages, so it runs only as root and only under CI=true or SUDOKU_TEST_DEB=1;
-#   4. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
+#   4. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
+#      changes the system's packages, so it runs only as root and only under CI=true or
+#      SUDOKU_TEST_DEB=1;
+#   5. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required (.ci/run installs the tools).
@@ -26,6 +30,45 @@ stage "Native build and tests"
 cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "32-bit build and tests under QEMU"
+probe=$(mktemp -d)
+printf '#include <string>\nint main() { return std::string("32").size() == 2 ? 0 : 1; }\n' \
+  >"$probe/probe.cc"
+if [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ] &&
+   g++ -m32 "$probe/probe.cc" -o "$probe/probe" 2>/dev/null; then
+  if bash tests/enable_i386_emulation.sh "$probe/probe"; then
+    started=$SECONDS
+    # GoogleTest built -m32 inside this build tree: find_package would otherwise take the
+    # system's 64-bit library. The benchmark library exists only as 64-bit, so it is left out.
+    gtest=build-i386/googletest
+    cmake -S /usr/src/googletest -B "$gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DBUILD_GMOCK=OFF \
+      -DCMAKE_INSTALL_PREFIX="$PWD/$gtest" -DCMAKE_INSTALL_LIBDIR=lib
+    cmake --build "$gtest-build" -j "$jobs"
+    cmake --install "$gtest-build" >/dev/null
+    cmake -S . -B build-i386 -G Ninja -DSUDOKU_WERROR=ON -DCMAKE_CXX_FLAGS=-m32 \
+      -DGTest_DIR="$PWD/$gtest/lib/cmake/GTest" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+    cmake --build build-i386 -j "$jobs"
+    for program in build-i386/sudoku-solver build-i386/tests/sudoku_tests; do
+      [ "$(od -An -j4 -N1 -tu1 "$program" | tr -d ' ')" = 1 ] ||
+        { echo "FAILED: $program is not a 32-bit program"; exit 1; }
+    done
+    # Emulated, the plain reference solver is several times slower: compare fewer of the
+    # hardest puzzles (most of the multi-solution set still is). The many-files run is kept
+    # whole: it takes some 20 seconds emulated.
+    SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-i386 --output-on-failure -j "$jobs"
+    echo "32-bit stage: $((SECONDS - started)) s"
+  elif [ "${CI:-}" = true ]; then
+    echo "FAILED: binfmt_misc cannot run 32-bit programs here, and every stage is required under CI"
+    exit 1
+  else
+    echo "SKIPPED: binfmt_misc cannot run 32-bit programs here (needs root)"
+  fi
+else
+  missing "the 32-bit compilers, QEMU and GoogleTest's sources (gcc-multilib, g++-multilib, qemu-user-static, googletest)"
+fi
+rm -rf "$probe"
 
 stage "Sanitizer build and tests, then fuzzing"
 probe=$(mktemp -d)
@@ -48,10 +91,11 @@ rm -rf "$probe"
 stage "Debian package"
 if [ "${CI:-}" != true ] && [ "${SUDOKU_TEST_DEB:-}" != 1 ]; then
   echo "SKIPPED: installs a package on this system; set SUDOKU_TEST_DEB=1 (as root) to run it"
-elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null; then
+elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null &&
+     command -v lintian >/dev/null; then
   bash tests/deb_package_test.sh build
 else
-  missing "root and dpkg-dev"
+  missing "root, dpkg-dev and lintian"
 fi
 
 stage "Windows builds"
@@ -64,7 +108,9 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g
     (cd "build-win-$arch" && cpack)
     contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
     echo "zip: $contents"
-    [ "$contents" = "README.txt sudoku-solver.exe " ] || { echo "FAILED: unexpected zip contents"; exit 1; }
+    [ "$contents" = "LICENSE.txt README.txt sudoku-solver.exe " ] ||
+      { echo "FAILED: unexpected zip contents"; exit 1; }
+    (cd "build-win-$arch" && sha256sum --check --strict sudoku-solver-*.zip.sha256)
     ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
   done
 else
