@@ -1,0 +1,76 @@
+#include "solver/free_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Propagated boards for `digits` (81 characters, '0' for an empty cell).
+DigitBoards propagated(const std::string& digits) {
+  std::uint8_t value[kCellCount];
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
+  }
+  DigitBoards boards;
+  load_givens(boards, value);
+  EXPECT_TRUE(propagate(boards));
+  EXPECT_FALSE(all_settled(boards));
+  return boards;
+}
+
+// A witness must be a whole valid grid that keeps the givens.
+void expect_solution_of(const DigitBoards& witness, const std::string& puzzle) {
+  ASSERT_TRUE(all_settled(witness));
+  std::string grid(kCellCount, '0');
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    grid[cell] = static_cast<char>('0' + settled_digit(witness, cell));
+    if (puzzle[cell] != '0') {
+      EXPECT_EQ(grid[cell], puzzle[cell]) << "given at cell " << cell;
+    }
+  }
+  for (int unit = 0; unit < kGridSize; ++unit) {
+    DigitSet row = 0;
+    DigitSet column = 0;
+    DigitSet box = 0;
+    for (int i = 0; i < kGridSize; ++i) {
+      row |= digit_bit(grid[unit * kGridSize + i] - '0');
+      column |= digit_bit(grid[i * kGridSize + unit] - '0');
+      const int box_row = unit / kBoxSize * kBoxSize + i / kBoxSize;
+      const int box_column = unit % kBoxSize * kBoxSize + i % kBoxSize;
+      box |= digit_bit(grid[box_row * kGridSize + box_column] - '0');
+    }
+    EXPECT_EQ(row, kAllDigits) << "row " << unit;
+    EXPECT_EQ(column, kAllDigits) << "column " << unit;
+    EXPECT_EQ(box, kAllDigits) << "box " << unit;
+  }
+}
+
+TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
+  const struct {
+    const char* name;
+    std::string puzzle;
+    int limit;
+    int count;
+  } cases[] = {
+      {"a hard puzzle with one solution, limit 2",
+       "000000008003000400090020060000079000000061200060502070008000500010000020405000003", 2,
+       1},
+      {"the empty grid, limit 1", std::string(kCellCount, '0'), 1, 1},
+      {"the empty grid, limit 2", std::string(kCellCount, '0'), 2, 2},
+      {"sixteen givens and no solution, which propagation alone cannot tell",
+       "000000000000000000120000007000002008210000400080000000000218050500009000900000000", 2,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DigitBoards boards = propagated(c.puzzle);
+    DigitBoards witness = {};
+    std::uint64_t nodes = 0;
+    EXPECT_EQ(count_solutions(boards, c.limit, witness, nodes), c.count);
+    EXPECT_GT(nodes, 0u);
+    if (c.count > 0) expect_solution_of(witness, c.puzzle);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "solver/propagation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Boards for `digits` (81 characters, '0' for an empty cell), not yet propagated.
+DigitBoards boards_of(const std::string& digits) {
+  std::uint8_t value[kCellCount];
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
+  }
+  DigitBoards boards;
+  load_givens(boards, value);
+  return boards;
+}
+
+// Rows and columns are 1-based here, as in the report.
+bool may_hold(const DigitBoards& boards, int row, int column, int digit) {
+  return (cell_digits(boards, (row - 1) * kGridSize + column - 1) & digit_bit(digit)) != 0;
+}
+
+TEST(Propagation, LoadsGivensAndTheirPeers) {
+  const DigitBoards boards = boards_of(std::string("5") + std::string(80, '0'));
+  EXPECT_EQ(cell_digits(boards, 0), digit_bit(5));
+  EXPECT_FALSE(may_hold(boards, 1, 9, 5));   // row
+  EXPECT_FALSE(may_hold(boards, 9, 1, 5));   // column
+  EXPECT_FALSE(may_hold(boards, 3, 3, 5));   // box
+  EXPECT_TRUE(may_hold(boards, 4, 4, 5));    // no peer
+  EXPECT_EQ(cell_digits(boards, 80), kAllDigits);
+}
+
+// Each grid leaves digit 1 a place, at (row, column), that no given rules out directly; only
+// the rule in the name decides it. `holds` says whether propagation must settle the cell on 1
+// or take 1 from it.
+TEST(Propagation, DecidesWhatOnlyItsRulesShow) {
+  const struct {
+    const char* name;
+    const char* grid;
+    int row;
+    int column;
+    bool holds;
+  } cases[] = {
+      {"last place in its row",
+       "000234567"
+       "000000000"
+       "000000000"
+       "000000000"
+       "010000000"
+       "000000000"
+       "000000000"
+       "001000000"
+       "000000000",
+       1, 1, true},
+      {"last place in its box",
+       "000001000"
+       "000000010"
+       "230000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000",
+       3, 3, true},
+      {"last place in its column",
+       "000000000"
+       "000010000"
+       "000000010"
+       "200000000"
+       "300000000"
+       "400000000"
+       "500000000"
+       "600000000"
+       "700000000",
+       1, 1, true},
+      {"box 1 holds 1 only in row 1, so the rest of row 1 cannot",
+       "000000000"
+       "234000000"
+       "567000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000",
+       1, 5, false},
+      {"column 1 holds 1 only in box 1, so the rest of box 1 cannot",
+       "000000000"
+       "000000000"
+       "000000000"
+       "200000000"
+       "300000000"
+       "400000000"
+       "500000000"
+       "600000000"
+       "700000000",
+       2, 2, false},
+      // Box 1 confines 1 to row 1; then box 2's 1 can only be in column 5, which the boxes
+      // below lose; then box 5's 1 can only be in row 5, which the rest of row 5 loses.
+      {"three rounds, rows and columns in turn",
+       "000000000"
+       "234809000"
+       "567203000"
+       "000407000"
+       "000000000"
+       "000908000"
+       "000000000"
+       "000000000"
+       "000000000",
+       5, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DigitBoards boards = boards_of(c.grid);
+    ASSERT_TRUE(may_hold(boards, c.row, c.column, 1));
+    ASSERT_NE(cell_digits(boards, (c.row - 1) * kGridSize + c.column - 1), digit_bit(1));
+    ASSERT_TRUE(propagate(boards));
+    if (c.holds) {
+      EXPECT_EQ(cell_digits(boards, (c.row - 1) * kGridSize + c.column - 1), digit_bit(1));
+    } else {
+      EXPECT_FALSE(may_hold(boards, c.row, c.column, 1));
+    }
+  }
+}
+
+// In each grid every cell keeps some digit, but 1 has no place left in one unit.
+TEST(Propagation, FailsWhenADigitHasNoPlaceInAUnit) {
+  const struct {
+    const char* name;
+    const char* grid;
+  } cases[] = {
+      {"row 1",
+       "234000000"
+       "000100000"
+       "000000100"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"},
+      {"column 1",
+       "200000000"
+       "300000000"
+       "400000000"
+       "010000000"
+       "000000000"
+       "000000000"
+       "001000000"
+       "000000000"
+       "000000000"},
+      {"box 1",
+       "234000000"
+       "567000000"
+       "000001000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"
+       "000000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DigitBoards boards = boards_of(c.grid);
+    EXPECT_FALSE(propagate(boards));
+  }
+}
+
+TEST(Propagation, SettlesAWholeGridItCanDecide) {
+  DigitBoards boards = boards_of(
+      "000000000000000001000002030000003020004000050006010000030000006070080009520700000");
+  ASSERT_FALSE(all_settled(boards));
+  ASSERT_TRUE(propagate(boards));
+  ASSERT_TRUE(all_settled(boards));
+  const std::string solution =
+      "143657982952438761867192435795863124314279658286514397438921576671385249529746813";
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    EXPECT_EQ(cell_digits(boards, cell), digit_bit(solution[cell] - '0')) << "cell " << cell;
+  }
+}
+
+TEST(Propagation, SettlingACellTakesItsDigitFromEveryPeer) {
+  DigitBoards boards = boards_of(std::string(81, '0'));
+  ASSERT_TRUE(settle_cell(boards, 40, 7));  // the centre, (5, 5)
+  EXPECT_EQ(cell_digits(boards, 40), digit_bit(7));
+  int peers_without_7 = 0;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (cell != 40 && !may_hold(boards, cell / kGridSize + 1, cell % kGridSize + 1, 7)) {
+      ++peers_without_7;
+    }
+  }
+  EXPECT_EQ(peers_without_7, 20);
+  EXPECT_TRUE(settle_cell(boards, 40, 7));   // again: nothing changes
+  EXPECT_FALSE(settle_cell(boards, 40, 3));  // it holds 7 only
+  EXPECT_FALSE(settle_cell(boards, 41, 7));  // a peer
+
+}
+
+}  // namespace
