@@ -32,7 +32,6 @@ TEST(ReportTexts, DecodeToTheJapaneseReport) {
   } texts[] = {
       {kFrameLine, "==================================\n"},
       {kFileHeading, u8"対象ファイル: %s\n"},
-      {kCell, "%d "},
       {kSolutionHeading, u8"解 - %f秒:\n"},
       {kNoSolution, u8"解は見つかりませんでした\n"},
       {kLoadFailure, u8"%sの読み込みに失敗しました\n"},
