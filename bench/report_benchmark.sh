@@ -77,7 +77,7 @@ median_us() { sort -n "$work/$1.times" | awk '{ t[NR] = $1 } END { print t[int((
 declare -A median
 for name in "${order[@]}"; do median[$name]=$(median_us "$name"); done
 
-writes_per_file() {
+count_writes() {
   if command -v strace >/dev/null; then
     strace -qq -f -o "$work/trace" -e trace=write,writev "${programs[$1]}" "${files[@]}" \
       2>/dev/null </dev/null
@@ -91,7 +91,7 @@ echo
 echo "$count files of sudoku17_first20000, report to a file, median of $runs interleaved runs"
 printf '%-10s %10s %10s %8s\n' program ms "µs/file" writes
 for name in "${order[@]}"; do
-  awk -v name="$name" -v us="${median[$name]}" -v n="$count" -v w="$(writes_per_file "$name")" \
+  awk -v name="$name" -v us="${median[$name]}" -v n="$count" -v w="$(count_writes "$name")" \
     'BEGIN { printf "%-10s %10.1f %10.1f %8s\n", name, us / 1000, us / n, w }'
 done
 awk -v base="${median[baseline]}" -v cur="${median[current]}" -v floor="${median[floor]}" \
