@@ -29,7 +29,8 @@ case $case_name in
       echo "SKIPPED: strace is not installed (.ci/run installs it)"
       exit 0
     fi
-    strace -qq -o trace.txt -e trace=openat,open,read,write,writev,pwrite64 -e signal=none \
+    # LeakSanitizer cannot run under a tracer; the sanitizer build checks leaks elsewhere.
+    ASAN_OPTIONS=detect_leaks=0 strace -qq -o trace.txt -e trace=openat,open,read,write,writev,pwrite64 -e signal=none \
       "$program" solvable.txt missing.txt unsolvable.txt solvable.txt \
       2>stderr.txt </dev/null >/dev/null || { echo "the traced run failed"; exit 1; }
     # One word per event: O for opening a puzzle file, W and the number of line feeds for a
