@@ -7,10 +7,9 @@
 // section is gathered as UTF-16 and written with WriteConsoleW, so the Japanese shows whatever
 // the console's code page; files and pipes get the Shift_JIS bytes as they are.
 
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>

@@ -144,8 +144,15 @@ TEST(ReportPuzzleFile, ShowsThePuzzleBeforeTheSolveStarts) {
       {"solvable",
        "530070000600195000098000060800060003400803001700020006060000280000419005000080079",
        with_crlf(with_argument(kSolutionHeading, "#")) +
-           rows_of("53467891267219534819834256785976142342685379171392485696153728428741963534528617"
-                   "9") +
+           rows_of("534678912"
+                   "672195348"
+                   "198342567"
+                   "859761423"
+                   "426853791"
+                   "713924856"
+                   "961537284"
+                   "287419635"
+                   "345286179") +
            frame},
       {"unsolvable", "11" + std::string(79, '0'), with_crlf(kNoSolution) + frame},
   };
@@ -167,8 +174,8 @@ TEST(ReportPuzzleFile, ShowsThePuzzleBeforeTheSolveStarts) {
       capture = nullptr;
     }
     std::remove(path);
-    const std::string puzzle = frame + with_crlf(with_argument(kFileHeading, path)) +
-                               rows_of(c.contents);
+    const std::string puzzle =
+        frame + with_crlf(with_argument(kFileHeading, path)) + rows_of(c.contents);
     ASSERT_TRUE(solve_was_called);
     EXPECT_EQ(written_before_solve, puzzle);
     EXPECT_EQ(mask_seconds(report), puzzle + c.outcome);
