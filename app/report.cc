@@ -9,22 +9,13 @@
 
 namespace {
 
-// Appends `format` with `argument` in place of its one conversion. No Shift_JIS byte is 0x25,
-// so the first '%' is the conversion.
-void append_with_name(const char* format, const char* name) {
+// Appends `format` up to its one conversion and returns the text after the conversion, for the
+// caller to append once it has appended the argument. No Shift_JIS byte is 0x25, so the first
+// '%' is the conversion.
+const char* append_up_to_conversion(const char* format) {
   const char* conversion = std::strchr(format, '%');
   append_error_text(format, conversion - format);
-  append_error_name(name);
-  const char* rest = conversion + 2;
-  append_error_text(rest, std::strlen(rest));
-}
-
-void append_with_number(const char* format, const char* number) {
-  const char* conversion = std::strchr(format, '%');
-  append_error_text(format, conversion - format);
-  append_error_text(number, std::strlen(number));
-  const char* rest = conversion + 2;
-  append_error_text(rest, std::strlen(rest));
+  return conversion + 2;
 }
 
 void append_text(const char* text) { append_error_text(text, std::strlen(text)); }
@@ -65,7 +56,9 @@ void report_puzzle_file(SolverState& state, const char* name,
 
 void print_puzzle(const char* name, const SolverState& state) {
   append_text(kFrameLine);
-  append_with_name(kFileHeading, name);
+  const char* after_name = append_up_to_conversion(kFileHeading);
+  append_error_name(name);
+  append_text(after_name);
   append_grid(state);
   write_error_section();
 }
@@ -74,7 +67,9 @@ void print_solution(double seconds, const SolverState& state) {
   // "%f" of a 32-bit count of milliseconds needs at most 15 characters.
   char number[32];
   std::snprintf(number, sizeof number, "%f", seconds);
-  append_with_number(kSolutionHeading, number);
+  const char* after_number = append_up_to_conversion(kSolutionHeading);
+  append_text(number);
+  append_text(after_number);
   append_grid(state);
   append_text(kFrameLine);
   write_error_section();
@@ -87,7 +82,9 @@ void print_no_solution() {
 }
 
 void print_load_failure(const char* name) {
-  append_with_name(kLoadFailure, name);
+  const char* after_name = append_up_to_conversion(kLoadFailure);
+  append_error_name(name);
+  append_text(after_name);
   write_error_section();
 }
 

@@ -12,7 +12,8 @@
 // Loads the file `name`, prints the puzzle, solves it with `solve_puzzle` and prints the
 // outcome; or prints the load-failure line. The puzzle is out on standard error before
 // `solve_puzzle` is called, so the reader sees it while it is solved. Only the call of
-// `solve_puzzle` is timed.
+// `solve_puzzle` is timed. The program passes the solver's `solve`; a test can pass one that
+// first looks at what standard error holds.
 void report_puzzle_file(SolverState& state, const char* name,
                         bool (*solve_puzzle)(SolverState& state));
 
