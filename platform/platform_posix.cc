@@ -91,6 +91,19 @@ void put_converted(const char* sjis, std::size_t size) {
   iconv(terminal_converter, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Reads the next block of the file into its buffer, and returns what read returned; the input
+// has ended when that is not positive.
+ssize_t refill_text_buffer(TextFile* file) {
+  ssize_t got;
+  do {
+    got = read(file->descriptor, file->buffer, sizeof file->buffer);
+  } while (got < 0 && errno == EINTR);
+  file->next = 0;
+  file->end = got > 0 ? static_cast<int>(got) : 0;
+  file->ended = got <= 0;
+  return got;
+}
+
 }  // namespace
 
 void start_platform() {
@@ -108,35 +121,17 @@ void start_platform() {
 bool open_text_file(const char* path, TextFile* file) {
   const int descriptor = open(path, O_RDONLY);
   if (descriptor < 0) return false;
-  ssize_t got;
-  do {
-    got = read(descriptor, file->buffer, sizeof file->buffer);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0 && errno == EISDIR) {
+  file->descriptor = descriptor;
+  if (refill_text_buffer(file) < 0 && errno == EISDIR) {
     close(descriptor);
     return false;
   }
-  file->descriptor = descriptor;
-  file->next = 0;
-  file->end = got > 0 ? static_cast<int>(got) : 0;
-  file->ended = got <= 0;
   return true;
 }
 
 int read_text_byte(TextFile* file) {
   while (!file->ended) {
-    if (file->next == file->end) {
-      ssize_t got;
-      do {
-        got = read(file->descriptor, file->buffer, sizeof file->buffer);
-      } while (got < 0 && errno == EINTR);
-      if (got <= 0) {
-        file->ended = true;
-        break;
-      }
-      file->next = 0;
-      file->end = static_cast<int>(got);
-    }
+    if (file->next == file->end && refill_text_buffer(file) <= 0) break;
     const int byte = file->buffer[file->next++];
     if (byte == kEndOfFileMark) {
       file->ended = true;
