@@ -1,12 +1,10 @@
 #include "app/report.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/report_texts.h"

@@ -9,6 +9,7 @@
 # control_names_terminal, control_names_pipe
 #                   file names holding control bytes, on a terminal (shown as '?') and through
 #                   a pipe (verbatim), compared with expected/write_path/CASE.txt
+# long_name         a name longer than a section's room, through a pipe and on a terminal
 # nonblocking_pipe  a slowly drained non-blocking pipe (HELPER: slow_nonblocking_reader) gets
 #                   every byte a file gets
 # file_size_limit   a report outgrowing `ulimit -f` ends the writing, not the run
@@ -66,6 +67,20 @@ case $case_name in
     REPORT_CASE_DIR=$work bash "$here/run_report_case.sh" "$program" \
       "$here/expected/write_path/$case_name.txt" null "$mode" -- \
       $'tab\tand del\x7f.txt' $'evil\e]0;pwned\a.txt' $'line\nbreak\r' $'caf\xc3\xa9 \x82\xa0\xff' $'\x01\x1f~'
+    ;;
+  long_name)
+    # A missing file whose name alone outgrows the room the report gathers a section in, with
+    # an escape byte halfway: through a pipe it comes back verbatim, on a terminal as '?'.
+    half=$(printf 'a%.0s' $(seq 1 12000))
+    name="$half"$'\e'"$half"
+    # The short-name fixture has 5000 a's before the load-failure text and the prompt.
+    { printf '%s' "$name"; tail -c +5001 "$here/expected/bad_inputs/name_too_long.txt"; } >expected.txt
+    "$program" "$name" 2>piped.txt </dev/null
+    cmp -s piped.txt expected.txt || { echo "through a pipe the long name did not come back verbatim"; exit 1; }
+    quoted=$(printf '%q ' "$program" "$name")
+    script -q -e -c "$quoted </dev/null" /dev/null </dev/null >terminal.txt
+    LC_ALL=C grep -qF "$half?$half" terminal.txt || { echo "on a terminal the long name is not shown escaped"; exit 1; }
+    if LC_ALL=C grep -q $'\e' terminal.txt; then echo "an escape byte reached the terminal"; exit 1; fi
     ;;
   nonblocking_pipe)
     args=()
