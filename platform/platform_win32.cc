@@ -88,9 +88,11 @@ void put_bytes_with_crlf(const char* bytes, std::size_t size) {
 void put_wide(UINT code_page, const char* bytes, int size, bool escape_controls) {
   if (size == 0) return;
   int needed = MultiByteToWideChar(code_page, 0, bytes, size, nullptr, 0);
-  // Each line feed may take one more unit for its CR.
-  if (wide_section_size + 2 * needed > kWideSectionCapacity) write_section_wide();
-  if (2 * needed > kWideSectionCapacity) return;
+  // The text is converted into the far end of the room and moved down from there. Each line
+  // feed may take one more unit for its CR, except in a name, where it shows as '?'.
+  const int room = escape_controls ? needed : 2 * needed;
+  if (wide_section_size + room > kWideSectionCapacity) write_section_wide();
+  if (room > kWideSectionCapacity) return;
   wchar_t* converted = wide_section + kWideSectionCapacity - needed;
   needed = MultiByteToWideChar(code_page, 0, bytes, size, converted, needed);
   for (int i = 0; i < needed; ++i) {
