@@ -5,53 +5,93 @@
 
 #include "app/report_texts.h"
 #include "platform/platform.h"
+#include "solver/puzzle_reader.h"
 
 namespace {
 
-// Writes `format` with `argument` in place of its one conversion. The text around it is the
-// program's own; the argument (a file name, or a number already formatted) goes out verbatim.
-// No Shift_JIS byte is 0x25, so the first '%' is the conversion.
-void write_with_argument(const char* format, const char* argument) {
+// Appends `format` up to its one conversion and returns the text after the conversion, for the
+// caller to append once it has appended the argument. No Shift_JIS byte is 0x25, so the first
+// '%' is the conversion.
+const char* append_up_to_conversion(const char* format) {
   const char* conversion = std::strchr(format, '%');
-  write_error_text(format, conversion - format);
-  write_error_bytes(argument, std::strlen(argument));
-  const char* rest = conversion + 2;
-  write_error_text(rest, std::strlen(rest));
+  append_error_text(format, conversion - format);
+  return conversion + 2;
 }
 
-void write_text(const char* text) { write_error_text(text, std::strlen(text)); }
+void append_text(const char* text) { append_error_text(text, std::strlen(text)); }
+
+// The nine rows, each nine cells of "%d " (the digit and a space, 0 for an empty cell) and a
+// line break, set down directly: values are 0 to 9, so a cell is always two bytes.
+void append_grid(const SolverState& state) {
+  constexpr int kRowLength = 2 * kGridSize + 1;
+  char rows[kGridSize * kRowLength];
+  char* out = rows;
+  for (int row = 1; row <= kGridSize; ++row) {
+    for (int column = 1; column <= kGridSize; ++column) {
+      *out++ = static_cast<char>('0' + state.grid[row][column]);
+      *out++ = ' ';
+    }
+    *out++ = '\n';
+  }
+  append_error_text(rows, sizeof rows);
+}
 
 }  // namespace
 
-void print_frame_line() { write_text(kFrameLine); }
-
-void print_file_heading(const char* name) { write_with_argument(kFileHeading, name); }
-
-void print_grid(const SolverState& state) {
-  for (int row = 1; row <= kGridSize; ++row) {
-    // Nine "%d " cells and a line break; each cell is two bytes since values are 0 to 9.
-    char line[2 * kGridSize + 2];
-    int length = 0;
-    for (int column = 1; column <= kGridSize; ++column) {
-      length += std::snprintf(line + length, sizeof line - length, kCell, state.grid[row][column]);
-    }
-    line[length++] = '\n';
-    write_error_bytes(line, length);
+void report_puzzle_file(SolverState& state, const char* name,
+                        bool (*solve_puzzle)(SolverState& state)) {
+  if (!load_puzzle(state, name)) {
+    print_load_failure(name);
+    return;
+  }
+  print_puzzle(name, state);
+  const std::uint32_t start_tick = tick_milliseconds();
+  if (solve_puzzle(state)) {
+    const std::uint32_t end_tick = tick_milliseconds();
+    print_solution(elapsed_seconds(start_tick, end_tick), state);
+  } else {
+    print_no_solution();
   }
 }
 
-void print_solution_heading(double seconds) {
+void print_puzzle(const char* name, const SolverState& state) {
+  append_text(kFrameLine);
+  const char* after_name = append_up_to_conversion(kFileHeading);
+  append_error_name(name);
+  append_text(after_name);
+  append_grid(state);
+  write_error_section();
+}
+
+void print_solution(double seconds, const SolverState& state) {
   // "%f" of a 32-bit count of milliseconds needs at most 15 characters.
   char number[32];
   std::snprintf(number, sizeof number, "%f", seconds);
-  write_with_argument(kSolutionHeading, number);
+  const char* after_number = append_up_to_conversion(kSolutionHeading);
+  append_text(number);
+  append_text(after_number);
+  append_grid(state);
+  append_text(kFrameLine);
+  write_error_section();
 }
 
-void print_no_solution() { write_text(kNoSolution); }
+void print_no_solution() {
+  append_text(kNoSolution);
+  append_text(kFrameLine);
+  write_error_section();
+}
 
-void print_load_failure(const char* name) { write_with_argument(kLoadFailure, name); }
+void print_load_failure(const char* name) {
+  const char* after_name = append_up_to_conversion(kLoadFailure);
+  append_error_name(name);
+  append_text(after_name);
+  write_error_section();
+}
 
-void print_end_prompt() { write_text(kEndPrompt); }
+void print_end_prompt() {
+  append_text(kEndPrompt);
+  write_error_section();
+}
 
 double elapsed_seconds(std::uint32_t start_tick, std::uint32_t end_tick) {
   const auto milliseconds = static_cast<std::int32_t>(end_tick - start_tick);

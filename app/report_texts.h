@@ -11,9 +11,6 @@ constexpr char kFrameLine[] = "==================================\n";
 // "対象ファイル: %s\n" (the file as named on the command line)
 constexpr char kFileHeading[] = "\x91\xce\x8f\xdb\x83\x74\x83\x40\x83\x43\x83\x8b: %s\n";
 
-// One cell of a grid row; a row is nine of these and a line break.
-constexpr char kCell[] = "%d ";
-
 // "解 - %f秒:\n" (the solve time in seconds)
 constexpr char kSolutionHeading[] = "\x89\xf0 - %f\x95\x62:\n";
 

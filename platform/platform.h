@@ -7,16 +7,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 // Call once at the start of the program, before any other function here.
 void start_platform();
 
+constexpr int kTextFileBufferSize = 4096;
+
 // A file opened for reading in text mode: carriage returns never reach the reader, and a 0x1A
-// byte ends the input for good.
+// byte ends the input for good. The bytes come in blocks of up to kTextFileBufferSize, so a
+// small file costs one read.
 struct TextFile {
-  std::FILE* stream;
+  int descriptor;
   bool ended;
+  int next;  // index in `buffer` of the next byte to hand out
+  int end;   // number of bytes in `buffer`
+  unsigned char buffer[kTextFileBufferSize];
 };
 
 // Returns true iff `path` names something that opens for reading and is not a directory.
@@ -28,13 +33,25 @@ int read_text_byte(TextFile* file);
 
 void close_text_file(TextFile* file);
 
-// Writes to standard error, unbuffered. Every line feed reaches the stream as CR LF.
-// write_error_text is for the program's own texts, which are Shift_JIS; where standard error is
-// a terminal that cannot show Shift_JIS, they are shown converted. write_error_bytes writes
-// other bytes (file names, numbers) exactly as given. Failures are ignored: the report is
-// best-effort and never changes what the program does.
-void write_error_text(const char* sjis, std::size_t size);
-void write_error_bytes(const char* bytes, std::size_t size);
+// Standard error takes the report one section at a time: the append functions gather a section
+// in memory, in the form the stream needs, and write_error_section hands it over in one write
+// (a section longer than some 16 KB, which only a file name that long can make, goes in several).
+// Nothing is written before write_error_section, and nothing is left waiting after it.
+//
+// Every line feed reaches the stream as CR LF. Where standard error is a file or a pipe, the
+// bytes are exactly the ones appended. Where it is a terminal or a console, the program's texts
+// are shown converted for it, and each control byte of a file name (0x00 to 0x1F and 0x7F) is
+// shown as '?', so that a name cannot drive the terminal.
+//
+// The whole section is written even if the stream takes it piece by piece or is non-blocking;
+// any other failure drops the rest of the section silently: the report is best-effort and never
+// changes what the program does.
+
+// Appends the program's own Shift_JIS text (ASCII digits and punctuation included).
+void append_error_text(const char* sjis, std::size_t size);
+// Appends a file name as the command line gave it.
+void append_error_name(const char* name);
+void write_error_section();
 
 // Milliseconds elapsed since start_platform, wrapping at 2^32. Only good for measuring elapsed
 // time, as the difference of two readings.

@@ -1,13 +1,15 @@
 // POSIX stand-ins for the services the program was written against: the text-mode file reading,
 // CR LF line ends and Shift_JIS console of its home platform, and a tick counted from start-up.
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -25,56 +27,113 @@ std::uint64_t monotonic_milliseconds() {
 
 std::uint64_t start_milliseconds = 0;
 
+bool error_is_terminal = false;
 // Where standard error is a terminal, the program's Shift_JIS texts are converted to UTF-8 for
 // it; (iconv_t)-1 means no conversion, for a file, a pipe, or a C library without CP932.
 iconv_t terminal_converter = reinterpret_cast<iconv_t>(-1);
 
-void write_raw(const char* bytes, std::size_t size) {
-  if (size > 0) std::fwrite(bytes, 1, size, stderr);
+// The section being gathered, already in the bytes standard error gets. A report section is a
+// few hundred bytes; the room is for long file names.
+constexpr std::size_t kSectionCapacity = 16384;
+char section[kSectionCapacity];
+std::size_t section_size = 0;
+
+// Writes all of `bytes` to standard error. A short count, an interrupted call and a full
+// non-blocking pipe (waited on with poll) all go on where they stopped; any other error (the
+// reader gone, the file-size limit, a full disk) gives up on the rest.
+void write_all(const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(STDERR_FILENO, bytes, size);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{STDERR_FILENO, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
+void put_byte(char byte) {
+  if (section_size == kSectionCapacity) write_error_section();
+  section[section_size++] = byte;
 }
 
 // The home platform's text stream turns each line feed into CR LF; do the same, so the report's
 // bytes do not depend on the platform it was built for.
-void write_with_crlf(const char* bytes, std::size_t size) {
-  const char* const end = bytes + size;
-  while (bytes < end) {
-    const char* line_feed = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes));
-    if (line_feed == nullptr) {
-      write_raw(bytes, end - bytes);
-      return;
-    }
-    write_raw(bytes, line_feed - bytes);
-    write_raw("\r\n", 2);
-    bytes = line_feed + 1;
+void put_with_crlf(const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\n') put_byte('\r');
+    put_byte(bytes[i]);
   }
+}
+
+void put_converted(const char* sjis, std::size_t size) {
+  // Each Shift_JIS character becomes at most three UTF-8 bytes; longer texts go in rounds.
+  char converted[512];
+  char* in = const_cast<char*>(sjis);
+  std::size_t in_left = size;
+  while (in_left > 0) {
+    char* out = converted;
+    std::size_t out_left = sizeof converted;
+    const std::size_t result = iconv(terminal_converter, &in, &in_left, &out, &out_left);
+    put_with_crlf(converted, out - converted);
+    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // Not valid Shift_JIS: show the rest as it is rather than lose it.
+      put_with_crlf(in, in_left);
+      break;
+    }
+  }
+  iconv(terminal_converter, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Reads the next block of the file into its buffer, and returns what read returned; the input
+// has ended when that is not positive.
+ssize_t refill_text_buffer(TextFile* file) {
+  ssize_t got;
+  do {
+    got = read(file->descriptor, file->buffer, sizeof file->buffer);
+  } while (got < 0 && errno == EINTR);
+  file->next = 0;
+  file->end = got > 0 ? static_cast<int>(got) : 0;
+  file->ended = got <= 0;
+  return got;
 }
 
 }  // namespace
 
 void start_platform() {
-  // A reader that goes away must not end the run: writes then simply fail.
+  // A reader that goes away, or a file that reaches the size limit, must not end the run:
+  // writes then simply fail.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   start_milliseconds = monotonic_milliseconds();
-  if (isatty(STDERR_FILENO)) terminal_converter = iconv_open("UTF-8", "CP932");
+  error_is_terminal = isatty(STDERR_FILENO);
+  if (error_is_terminal) terminal_converter = iconv_open("UTF-8", "CP932");
 }
 
+// The first block is read here, not on the first read_text_byte: a directory opens, and only
+// its first read tells it apart (EISDIR), which saves a stat on every file.
 bool open_text_file(const char* path, TextFile* file) {
-  std::FILE* stream = std::fopen(path, "r");
-  if (stream == nullptr) return false;
-  struct stat info {};
-  if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
+  const int descriptor = open(path, O_RDONLY);
+  if (descriptor < 0) return false;
+  file->descriptor = descriptor;
+  if (refill_text_buffer(file) < 0 && errno == EISDIR) {
+    close(descriptor);
     return false;
   }
-  file->stream = stream;
-  file->ended = false;
   return true;
 }
 
 int read_text_byte(TextFile* file) {
   while (!file->ended) {
-    const int byte = std::getc(file->stream);
-    if (byte == EOF || byte == kEndOfFileMark) {
+    if (file->next == file->end && refill_text_buffer(file) <= 0) break;
+    const int byte = file->buffer[file->next++];
+    if (byte == kEndOfFileMark) {
       file->ended = true;
     } else if (byte != '\r') {
       return byte;
@@ -84,34 +143,33 @@ int read_text_byte(TextFile* file) {
 }
 
 void close_text_file(TextFile* file) {
-  std::fclose(file->stream);
-  file->stream = nullptr;
+  close(file->descriptor);
+  file->descriptor = -1;
 }
 
-void write_error_text(const char* sjis, std::size_t size) {
+void append_error_text(const char* sjis, std::size_t size) {
   if (terminal_converter == reinterpret_cast<iconv_t>(-1)) {
-    write_with_crlf(sjis, size);
+    put_with_crlf(sjis, size);
+  } else {
+    put_converted(sjis, size);
+  }
+}
+
+void append_error_name(const char* name) {
+  if (!error_is_terminal) {
+    put_with_crlf(name, std::strlen(name));
     return;
   }
-  // The texts are a few dozen bytes; each Shift_JIS character becomes at most three UTF-8 bytes.
-  char converted[512];
-  char* in = const_cast<char*>(sjis);
-  std::size_t in_left = size;
-  while (in_left > 0) {
-    char* out = converted;
-    std::size_t out_left = sizeof converted;
-    const std::size_t result = iconv(terminal_converter, &in, &in_left, &out, &out_left);
-    write_with_crlf(converted, out - converted);
-    if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // Not valid Shift_JIS: show the rest as it is rather than lose it.
-      write_with_crlf(in, in_left);
-      break;
-    }
+  for (; *name != '\0'; ++name) {
+    const auto byte = static_cast<unsigned char>(*name);
+    put_byte(byte < 0x20 || byte == 0x7f ? '?' : *name);
   }
-  iconv(terminal_converter, nullptr, nullptr, nullptr, nullptr);
 }
 
-void write_error_bytes(const char* bytes, std::size_t size) { write_with_crlf(bytes, size); }
+void write_error_section() {
+  write_all(section, section_size);
+  section_size = 0;
+}
 
 std::uint32_t tick_milliseconds() {
   return static_cast<std::uint32_t>(monotonic_milliseconds() - start_milliseconds);
