@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <string>
+#include <vector>
 
 #include "solver/candidates.h"
 #include "tests/test_grids.h"
@@ -99,33 +100,85 @@ TEST(Solve, FailedSearchLeavesOnlyTheForcedSingles) {
   EXPECT_EQ(grid_digits(state.grid), grid_digits(filled.grid));
 }
 
-// The program's main stack was 1 MB, and the search once needed a third of it; the deepest
-// search (the empty grid: one level per cell) now runs on a quarter-megabyte thread stack,
-// sanitizer builds included.
+// Sparse puzzles on which a search in the plain order alone spends seconds (millions of
+// nodes); the answers are the ones it finds.
+const struct {
+  const char* puzzle;
+  const char* answer;  // nullptr: no solution
+} kHuntedPuzzles[] = {
+    {"200000070000000009073000000000067200000002000000000000000100020000003006000000001",
+     "216539874458271369973648152584967213769312485132485697347156928821793546695824731"},
+    {"000000000000000000120000007000002008210000400080000000000218050500009000900000000",
+     nullptr},
+    {"000000000000000000000905000210000000000000800900102000100003000090000030000090000",
+     "389721465541836297627945183213684759465379812978152346152463978896217534734598621"},
+    {"000000003070000006080000700000000302000800600200000000030620000000000000000000900",
+     "526791483173248596489356721891467352354812679267935148735629814948173265612584937"},
+};
+
+TEST(Solve, PuzzlesThatTookThePlainOrderSecondsKeepTheirAnswers) {
+  for (const auto& c : kHuntedPuzzles) {
+    SCOPED_TRACE(c.puzzle);
+    SolverState state = state_from_digits(c.puzzle);
+    ASSERT_EQ(solve(state), c.answer != nullptr);
+    EXPECT_EQ(grid_digits(state.grid), c.answer != nullptr ? c.answer : c.puzzle);
+  }
+}
+
+TEST(Solve, ClashingGivensLeaveTheGridAsItWas) {
+  // (9, 9) is a forced single, but the 2 at (1, 1) repeats row 1's 2.
+  std::string puzzle = with_blanks(kValidSolution, {80});
+  puzzle[0] = '2';
+  SolverState state = state_from_digits(puzzle);
+  EXPECT_FALSE(solve(state));
+  EXPECT_EQ(grid_digits(state.grid), puzzle);
+}
+
+TEST(Solve, CountsItsBranchingSteps) {
+  std::uint64_t nodes = 99;
+  SolverState easy =
+      state_from_digits(with_blanks(kValidSolution, {0, 1, 2, 9, 10, 11, 18, 19, 40, 80}));
+  ASSERT_TRUE(solve(easy, &nodes));
+  EXPECT_EQ(nodes, 0u);
+  SolverState empty = state_from_digits(std::string(81, '0'));
+  ASSERT_TRUE(solve(empty, &nodes));
+  EXPECT_GT(nodes, 0u);
+}
+
+// The program's main stack is 1 MB, and a plain search once needed a third of it. The free
+// search recurses once per branching step, at most once per empty cell; the empty grid and the
+// sparse puzzles above run on a quarter-megabyte thread stack, sanitizer builds included.
 TEST(Solve, DeepestSearchFitsInASmallStack) {
   struct Run {
     SolverState state;
     bool solved;
   };
   static Run run;
-  run.state = state_from_digits(std::string(81, '0'));
-  run.solved = false;
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attributes,
-                [](void*) -> void* {
-                  run.solved = solve(run.state);
-                  return nullptr;
-                },
-                nullptr),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  EXPECT_TRUE(run.solved);
-  EXPECT_EQ(grid_digits(run.state.grid), kEmptyGridSolution);
+  std::vector<std::string> puzzles = {std::string(81, '0')};
+  for (const auto& c : kHuntedPuzzles) puzzles.push_back(c.puzzle);
+  for (const std::string& puzzle : puzzles) {
+    SCOPED_TRACE(puzzle);
+    SolverState expected = state_from_digits(puzzle);
+    const bool solvable = solve(expected);
+    run.state = state_from_digits(puzzle);
+    run.solved = !solvable;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void*) -> void* {
+                    run.solved = solve(run.state);
+                    return nullptr;
+                  },
+                  nullptr),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(run.solved, solvable);
+    EXPECT_EQ(grid_digits(run.state.grid), grid_digits(expected.grid));
+  }
 }
 
 }  // namespace
