@@ -80,9 +80,9 @@ int fewest_places(const DigitBoards& boards, Branch& branch) {
   return fewest;
 }
 
-// Picks the choice with the fewest options.
+// Picks the choice with the fewest options. Returns true iff it is a cell with two digits.
 // REQUIRES: the boards are propagated and not all settled.
-void choose_branch(const DigitBoards& boards, Branch& branch) {
+bool choose_branch(const DigitBoards& boards, Branch& branch) {
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
     std::uint32_t one = 0;
@@ -114,10 +114,10 @@ void choose_branch(const DigitBoards& boards, Branch& branch) {
   }
   if (best >= 0) {
     branch_on_cell(boards, kCellCount - (best & 127), branch);
-    return;
+    return true;
   }
   branch.count = 0;
-  if (fewest_places(boards, branch) == 2) return;
+  if (fewest_places(boards, branch) == 2) return false;
   int fewest = branch.count > 0 ? branch.count : kGridSize + 1;
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t open = ~boards.settled[band] & ((1u << kBandCells) - 1); open != 0;
@@ -130,6 +130,7 @@ void choose_branch(const DigitBoards& boards, Branch& branch) {
       }
     }
   }
+  return false;
 }
 
 struct Count {
@@ -143,7 +144,10 @@ struct Count {
 void count_below(Count& count, DigitBoards& boards) {
   ++count.nodes;
   Branch branch;
-  choose_branch(boards, branch);
+  // A grid so open that no cell is down to two digits is where the other rules see least: a
+  // wrong choice there can leave a grid that cannot be filled, yet takes an exponential search
+  // to refute. Matching digits to places in every unit refutes most such grids at once.
+  if (!choose_branch(boards, branch) && !every_unit_can_be_filled(boards)) return;
   for (int i = 0; i < branch.count && count.found < count.limit; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;

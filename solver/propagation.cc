@@ -22,6 +22,9 @@ struct BandTables {
   // For the nine columns a band reaches, stack s's three moved to bit 9 s, so that three bands'
   // shares of one stack, shifted by 3 b for band b, make that stack's band-column matrix.
   std::uint32_t column_stacks[1 << kGridSize];
+  // For row r of a band (0 to 2) and its nine bits, the same cells column by column: column c's
+  // three rows at bits 3 c to 3 c + 2, this row's at 3 c + r.
+  std::uint32_t row_in_columns[kBoxSize][1 << kGridSize];
   // For the nine bits of a row, the bits themselves if there is exactly one, else 0.
   std::uint16_t single_place[1 << kGridSize];
   // For stack s and a band-column matrix of it (bit 3 b + j: band b, the stack's column j), the
@@ -29,7 +32,7 @@ struct BandTables {
   std::uint32_t stack_pairs[kBoxSize][kPairingCount];
 
   constexpr BandTables()
-      : pairing(), row_boxes(), row_box_cells(), column_cells(), column_stacks(),
+      : pairing(), row_boxes(), row_box_cells(), column_cells(), column_stacks(), row_in_columns(),
         single_place(), stack_pairs() {
     constexpr int kOrders[6][kBoxSize] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
@@ -57,6 +60,11 @@ struct BandTables {
       column_cells[row] = columns | columns << kGridSize | columns << (2 * kGridSize);
       for (int stack = 0; stack < kBoxSize; ++stack) {
         column_stacks[row] |= (columns >> (kBoxSize * stack) & 7) << (kGridSize * stack);
+      }
+      for (int band_row = 0; band_row < kBoxSize; ++band_row) {
+        for (int column = 0; column < kGridSize; ++column) {
+          row_in_columns[band_row][row] |= (columns >> column & 1) << (kBoxSize * column + band_row);
+        }
       }
       if (row != 0 && (row & (row - 1)) == 0) single_place[row] = static_cast<std::uint16_t>(row);
     }
@@ -178,7 +186,68 @@ bool settle_naked_singles(DigitBoards& boards) {
   return true;
 }
 
+// Looks for a place for digit index `d` among `places[d]`, taking one from a digit that holds it
+// if that digit can move to another place not yet `tried`. Returns true iff it found one.
+bool find_place(const std::uint32_t (&places)[kGridSize], int d, int (&holder)[kGridSize],
+                std::uint32_t& tried) {
+  for (std::uint32_t left = places[d] & ~tried; left != 0; left &= left - 1) {
+    const int place = __builtin_ctz(left);
+    tried |= 1u << place;
+    if (holder[place] < 0 || find_place(places, holder[place], holder, tried)) {
+      holder[place] = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Returns true iff the nine digits can take nine different places, `places[d]` being digit
+// index d's places as nine bits.
+bool digits_can_share_unit(const std::uint32_t (&places)[kGridSize]) {
+  int holder[kGridSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  for (int d = 0; d < kGridSize; ++d) {
+    std::uint32_t tried = 0;
+    if (!find_place(places, d, holder, tried)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool every_unit_can_be_filled(const DigitBoards& boards) {
+  // Each digit's bands turned column by column: bit 3 c + r of by_column[d][b] is row r of
+  // band b in column c.
+  std::uint32_t by_column[kGridSize][kBoxSize];
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) {
+      const std::uint32_t cells = boards.cells[d][band];
+      by_column[d][band] = kTables.row_in_columns[0][cells & kLineMask] |
+                           kTables.row_in_columns[1][cells >> kGridSize & kLineMask] |
+                           kTables.row_in_columns[2][cells >> (2 * kGridSize)];
+    }
+  }
+  for (int unit = 0; unit < kGridSize; ++unit) {
+    const int band = unit / kBoxSize;
+    const int third = unit % kBoxSize;
+    std::uint32_t row[kGridSize];
+    std::uint32_t box[kGridSize];
+    std::uint32_t column[kGridSize];
+    for (int d = 0; d < kGridSize; ++d) {
+      row[d] = boards.cells[d][band] >> (kGridSize * third) & kLineMask;
+      const std::uint32_t box_rows = boards.cells[d][band] >> (kBoxSize * third);
+      box[d] = (box_rows & 7) | (box_rows >> (kGridSize - kBoxSize) & 070) |
+               (box_rows >> (2 * kGridSize - 2 * kBoxSize) & 0700);
+      const int shift = kBoxSize * unit;
+      column[d] = (by_column[d][0] >> shift & 7) | (by_column[d][1] >> shift & 7) << kBoxSize |
+                  (by_column[d][2] >> shift & 7) << (2 * kBoxSize);
+    }
+    if (!digits_can_share_unit(row) || !digits_can_share_unit(box) ||
+        !digits_can_share_unit(column)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void load_givens(DigitBoards& boards, const std::uint8_t (&value)[kCellCount]) {
   for (auto& digit_bands : boards.cells) {

@@ -50,6 +50,11 @@ void remove_candidate(DigitBoards& boards, int cell, int digit);
 // column or box; the boards are then left part-way.
 bool propagate(DigitBoards& boards);
 
+// Returns false if some row, column or box cannot give its nine digits nine different cells
+// among the places the boards leave them (a check, by matching, that the other rules only
+// approximate). Changes nothing.
+bool every_unit_can_be_filled(const DigitBoards& boards);
+
 // Returns true iff every cell is settled: the boards then hold a solution.
 inline bool all_settled(const DigitBoards& boards) {
   return (boards.settled[0] & boards.settled[1] & boards.settled[2]) ==
