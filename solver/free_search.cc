@@ -43,46 +43,65 @@ void branch_on_places(int d, const std::uint32_t (&places)[kBoxSize], Branch& br
   }
 }
 
-// Finds the unsettled unit with the fewest places for some digit (more than one: a unit with a
-// single place is settled). Returns that count, 10 if every unit is settled, with `branch` set
-// to its places; stops early at two.
-int fewest_places(const DigitBoards& boards, Branch& branch) {
-  int fewest = kGridSize + 1;
+// How many open cells a cell sees: settling it narrows them all.
+int open_peers(const DigitBoards& boards, int cell) {
+  const std::uint32_t* const peers = kCellPeers.of[cell];
+  return count_bits(peers[0] & ~boards.settled[0]) + count_bits(peers[1] & ~boards.settled[1]) +
+         count_bits(peers[2] & ~boards.settled[2]);
+}
+
+// Choices rank by fewer options first, then by how much their options would settle, a count of
+// at most 9 x 20, below 1 << 8.
+int choice_rank(int options, int seen) { return (kGridSize + 1 - options) << 8 | seen; }
+
+// The best-ranked choice of a place for some digit in some row, column or box, from units
+// with more than one place (a unit with one is settled). Returns its rank, or -1 if there is
+// none, with `branch` set to it.
+int rank_places(const DigitBoards& boards, Branch& branch) {
+  int best = -1;
+  const auto consider = [&](int d, const std::uint32_t(&places)[kBoxSize]) {
+    const int options = count_bits(places[0]) + count_bits(places[1]) + count_bits(places[2]);
+    if (options < 2 || choice_rank(options, 0xFF) <= best) return;
+    // Here a choice weighs the places of its digit it would take away.
+    const std::uint32_t* const digit_places = boards.cells[d];
+    int seen = 0;
+    for (int band = 0; band < kBoxSize; ++band) {
+      for (std::uint32_t left = places[band]; left != 0; left &= left - 1) {
+        const std::uint32_t* const peers = kCellPeers.of[band * kBandCells + __builtin_ctz(left)];
+        seen += count_bits(peers[0] & digit_places[0]) + count_bits(peers[1] & digit_places[1]) +
+                count_bits(peers[2] & digit_places[2]);
+      }
+    }
+    if (choice_rank(options, seen) <= best) return;
+    best = choice_rank(options, seen);
+    branch_on_places(d, places, branch);
+  };
   for (int d = 0; d < kGridSize; ++d) {
     const std::uint32_t* const bands = boards.cells[d];
     for (int band = 0; band < kBoxSize; ++band) {
       for (int i = 0; i < kBoxSize; ++i) {
-        const std::uint32_t units[2] = {kRowCells << (kGridSize * i), kBoxCells << (kBoxSize * i)};
-        for (const std::uint32_t unit : units) {
-          const std::uint32_t places = bands[band] & unit;
-          const int count = count_bits(places);
-          if (count > 1 && count < fewest) {
-            fewest = count;
-            std::uint32_t unit_places[kBoxSize] = {0, 0, 0};
-            unit_places[band] = places;
-            branch_on_places(d, unit_places, branch);
-            if (count == 2) return count;
-          }
-        }
+        std::uint32_t row[kBoxSize] = {0, 0, 0};
+        std::uint32_t box[kBoxSize] = {0, 0, 0};
+        row[band] = bands[band] & kRowCells << (kGridSize * i);
+        box[band] = bands[band] & kBoxCells << (kBoxSize * i);
+        consider(d, row);
+        consider(d, box);
       }
     }
     for (int column = 0; column < kGridSize; ++column) {
-      const std::uint32_t unit = kColumnCells << column;
-      const std::uint32_t places[kBoxSize] = {bands[0] & unit, bands[1] & unit, bands[2] & unit};
-      const int count = count_bits(places[0]) + count_bits(places[1]) + count_bits(places[2]);
-      if (count > 1 && count < fewest) {
-        fewest = count;
-        branch_on_places(d, places, branch);
-        if (count == 2) return count;
-      }
+      const std::uint32_t cells = kColumnCells << column;
+      const std::uint32_t places[kBoxSize] = {bands[0] & cells, bands[1] & cells, bands[2] & cells};
+      consider(d, places);
     }
   }
-  return fewest;
+  return best;
 }
 
-// Picks the choice with the fewest options. Returns true iff it is a cell with two digits.
+// Picks the choice with the fewest options and, among those, the one whose options would
+// settle the most. Returns true iff it is a cell with two digits.
 // REQUIRES: the boards are propagated and not all settled.
 bool choose_branch(const DigitBoards& boards, Branch& branch) {
+  branch.count = 0;
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
     std::uint32_t one = 0;
@@ -95,20 +114,14 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
     }
     pairs[band] = two & ~three;
   }
-  // Cells with two digits are common and cheap to find; nothing has fewer options.
-  // Of those, the one that sees the most open cells: settling it tells the most.
-  // Ranked by open peers, then by lowest cell; kept without a branch, which would be taken at
+  // Cells with two digits are common and cheap to find, and nothing has fewer options. Their
+  // ranks, then the lowest cell, are compared without a branch, which would go either way at
   // random.
-  const std::uint32_t open[kBoxSize] = {~boards.settled[0], ~boards.settled[1],
-                                        ~boards.settled[2]};
   int best = -1;
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t left = pairs[band]; left != 0; left &= left - 1) {
       const int cell = band * kBandCells + __builtin_ctz(left);
-      const std::uint32_t* const peers = kCellPeers.of[cell];
-      const int seen = count_bits(peers[0] & open[0]) + count_bits(peers[1] & open[1]) +
-                       count_bits(peers[2] & open[2]);
-      const int rank = seen << 7 | (kCellCount - cell);
+      const int rank = open_peers(boards, cell) << 7 | (kCellCount - cell);
       best = rank > best ? rank : best;
     }
   }
@@ -116,16 +129,15 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
     branch_on_cell(boards, kCellCount - (best & 127), branch);
     return true;
   }
-  branch.count = 0;
-  if (fewest_places(boards, branch) == 2) return false;
-  int fewest = branch.count > 0 ? branch.count : kGridSize + 1;
+  // A grid this open is rare; every choice is weighed.
+  int best_rank = rank_places(boards, branch);
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t open = ~boards.settled[band] & ((1u << kBandCells) - 1); open != 0;
          open &= open - 1) {
       const int cell = band * kBandCells + __builtin_ctz(open);
-      const int count = digit_count(cell_digits(boards, cell));
-      if (count < fewest) {
-        fewest = count;
+      const int rank = choice_rank(digit_count(cell_digits(boards, cell)), open_peers(boards, cell));
+      if (rank > best_rank) {
+        best_rank = rank;
         branch_on_cell(boards, cell, branch);
       }
     }
@@ -137,8 +149,24 @@ struct Count {
   int limit;
   int found;
   DigitBoards* witness;
+  const DigitBoards* guide;
   std::uint64_t nodes;
 };
+
+// Moves to the front the option that agrees with `guide`, if one does.
+void try_guide_first(const DigitBoards& guide, Branch& branch) {
+  for (int i = 1; i < branch.count; ++i) {
+    const int cell = branch.cell[i];
+    if ((guide.cells[branch.digit[i] - 1][cell_band(cell)] & cell_band_bit(cell)) == 0) continue;
+    const std::uint8_t first_cell = branch.cell[0];
+    const std::uint8_t first_digit = branch.digit[0];
+    branch.cell[0] = branch.cell[i];
+    branch.digit[0] = branch.digit[i];
+    branch.cell[i] = first_cell;
+    branch.digit[i] = first_digit;
+    return;
+  }
+}
 
 // Counts the solutions below `boards`, which it may overwrite.
 void count_below(Count& count, DigitBoards& boards) {
@@ -148,6 +176,7 @@ void count_below(Count& count, DigitBoards& boards) {
   // wrong choice there can leave a grid that cannot be filled, yet takes an exponential search
   // to refute. Matching digits to places in every unit refutes most such grids at once.
   if (!choose_branch(boards, branch) && !every_unit_can_be_filled(boards)) return;
+  if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;
@@ -164,8 +193,8 @@ void count_below(Count& count, DigitBoards& boards) {
 }  // namespace
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes) {
-  Count count = {limit, 0, &witness, 0};
+                    std::uint64_t& nodes, const DigitBoards* guide) {
+  Count count = {limit, 0, &witness, guide, 0};
   DigitBoards work = boards;
   count_below(count, work);
   nodes += count.nodes;

@@ -127,7 +127,9 @@ void walk_fixed_order(Board& board, DigitBoards& known, DigitBoards& witness,
             take_solution(board, branch);
             return;
           }
-          if (count_solutions(branch, 1, witness, nodes) == 1) {
+          // The witness differs from this branch in one cell: let it guide the search.
+          const DigitBoards guide = witness;
+          if (count_solutions(branch, 1, witness, nodes, &guide) == 1) {
             chosen = digit;
             known = branch;
             break;
