@@ -151,6 +151,8 @@ struct Count {
   DigitBoards* witness;
   const DigitBoards* guide;
   std::uint64_t nodes;
+  std::uint64_t budget;
+  bool gave_up;
 };
 
 // Moves to the front the option that agrees with `guide`, if one does.
@@ -170,6 +172,10 @@ void try_guide_first(const DigitBoards& guide, Branch& branch) {
 
 // Counts the solutions below `boards`, which it may overwrite.
 void count_below(Count& count, DigitBoards& boards) {
+  if (count.nodes == count.budget) {
+    count.gave_up = true;
+    return;
+  }
   ++count.nodes;
   Branch branch;
   // A grid so open that no cell is down to two digits is where the other rules see least: a
@@ -177,7 +183,7 @@ void count_below(Count& count, DigitBoards& boards) {
   // to refute. Matching digits to places in every unit refutes most such grids at once.
   if (!choose_branch(boards, branch) && !every_unit_can_be_filled(boards)) return;
   if (count.guide != nullptr) try_guide_first(*count.guide, branch);
-  for (int i = 0; i < branch.count && count.found < count.limit; ++i) {
+  for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;
     DigitBoards& child = i + 1 < branch.count ? (copy = boards, copy) : boards;
@@ -193,10 +199,10 @@ void count_below(Count& count, DigitBoards& boards) {
 }  // namespace
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes, const DigitBoards* guide) {
-  Count count = {limit, 0, &witness, guide, 0};
+                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide) {
+  Count count = {limit, 0, &witness, guide, 0, budget, false};
   DigitBoards work = boards;
   count_below(count, work);
   nodes += count.nodes;
-  return count.found;
+  return count.gave_up ? kCountUnfinished : count.found;
 }

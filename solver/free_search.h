@@ -11,14 +11,18 @@
 
 #include "solver/propagation.h"
 
-// Counts the solutions that fit `boards`, stopping at `limit`. Returns the count (at most
-// `limit`); if it is not 0, `witness` holds one of them, all cells settled. `nodes` grows by the
-// number of branching steps taken.
+// What count_solutions returns when it ran out of branching steps before it could tell.
+constexpr int kCountUnfinished = -1;
+
+// Counts the solutions that fit `boards`, stopping at `limit`, or gives up after `budget`
+// branching steps. Returns the count (at most `limit`), or kCountUnfinished; if it returns a
+// count other than 0, `witness` holds one of the solutions, all cells settled. `nodes` grows by
+// the number of branching steps taken.
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
 // only which solution is found first, never the count.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes, const DigitBoards* guide = nullptr);
+                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide = nullptr);
 
 #endif  // SUDOKU_SOLVER_FREE_SEARCH_H_

@@ -47,6 +47,15 @@ void place_digit(Board& board, int cell, int digit) {
   board.box_used[kPlaces.box[cell]] |= digit_bit(digit);
 }
 
+void clear_cell(Board& board, int cell) {
+  const DigitSet keep = static_cast<DigitSet>(~digit_bit(board.value[cell]));
+  board.value[cell] = 0;
+  board.empty_cells[cell_band(cell)] |= cell_band_bit(cell);
+  board.row_used[kPlaces.row[cell]] &= keep;
+  board.column_used[kPlaces.column[cell]] &= keep;
+  board.box_used[kPlaces.box[cell]] &= keep;
+}
+
 // Loads `grid` into `board`. Returns false iff some unit holds a digit twice.
 bool load_board(const Grid& grid, Board& board) {
   board = Board{};
@@ -104,10 +113,73 @@ int find_branch_cell(const Board& board) {
   return branch_cell;
 }
 
-// Completes the board with the first solution of the fixed order: branch on the first empty cell
-// with the fewest free digits, try them in ascending order. The walk enters only branches known
-// to hold a solution, so it never backs up: at each cell the digits below the witness's are
-// refuted or confirmed by a free search, and the first that holds a solution is placed.
+// How deciding a grid ended.
+enum Decision {
+  // The grid has no solution.
+  DecidedNone,
+  // The witness now holds one of its solutions.
+  DecidedWitness,
+  // The board now holds the grid's first solution in the fixed order.
+  DecidedAnswer,
+  // Neither search finished within its budget.
+  DecidedNothing,
+};
+
+// Searches for the board's first solution in the fixed order itself: branch on the first empty
+// cell with the fewest free digits, try them in ascending order, skip what propagation rules
+// out. Stops when `nodes` reaches `budget_end`.
+// REQUIRES: `known` is the board's grid propagated, not all settled.
+Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& nodes,
+                         std::uint64_t budget_end) {
+  if (nodes == budget_end) return DecidedNothing;
+  ++nodes;
+  const int cell = find_branch_cell(board);
+  for (DigitSet left = cell_digits(known, cell); left != 0; left &= left - 1) {
+    const int digit = lowest_digit(left);
+    DigitBoards branch = known;
+    if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
+    if (all_settled(branch)) {
+      take_solution(board, branch);
+      return DecidedAnswer;
+    }
+    place_digit(board, cell, digit);
+    const Decision below = search_in_order(board, branch, nodes, budget_end);
+    if (below == DecidedAnswer) return below;
+    clear_cell(board, cell);
+    if (below == DecidedNothing) return below;
+  }
+  return DecidedNone;
+}
+
+// Branching steps each search may take in its first turn.
+constexpr std::uint64_t kFirstBudget = 1024;
+
+// Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
+// The free search and the search in the fixed order take turns, each with twice the budget of
+// its last turn, until one finishes: each has inputs on which it needs exponential time and
+// the other does not, and turns with doubling budgets cost at most a small factor over the one
+// that finishes first. With a limit of 2 and exactly one solution the free search's witness is
+// that answer too.
+// REQUIRES: `known` is the board's grid propagated, not all settled.
+// `guide`, if given, guides the free search (see count_solutions).
+Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
+                const DigitBoards* guide, std::uint64_t& nodes) {
+  for (std::uint64_t budget = kFirstBudget;; budget *= 2) {
+    const int count = count_solutions(known, limit, witness, nodes, budget, guide);
+    if (count == 0) return DecidedNone;
+    if (count == 1 && limit == 2) {
+      take_solution(board, witness);
+      return DecidedAnswer;
+    }
+    if (count != kCountUnfinished) return DecidedWitness;
+    const Decision in_order = search_in_order(board, known, nodes, nodes + budget);
+    if (in_order != DecidedNothing) return in_order;
+  }
+}
+
+// Completes the board with the first solution of the fixed order. The walk enters only branches
+// known to hold a solution, so it never backs up: at each cell the digits below the witness's
+// are refuted or confirmed by `decide`, and the first that holds a solution is placed.
 // REQUIRES: `known` is the board's grid propagated, and `witness` a solution that fits it.
 void walk_fixed_order(Board& board, DigitBoards& known, DigitBoards& witness,
                       std::uint64_t& nodes) {
@@ -127,18 +199,23 @@ void walk_fixed_order(Board& board, DigitBoards& known, DigitBoards& witness,
             take_solution(board, branch);
             return;
           }
-          // The witness differs from this branch in one cell: let it guide the search.
+          // The witness differs from this branch in one cell: it guides the free search.
+          place_digit(board, cell, digit);
           const DigitBoards guide = witness;
-          if (count_solutions(branch, 1, witness, nodes, &guide) == 1) {
-            chosen = digit;
+          const Decision decision = decide(board, branch, 1, witness, &guide, nodes);
+          if (decision == DecidedAnswer) return;
+          if (decision == DecidedWitness) {
             known = branch;
+            chosen = digit;
             break;
           }
+          clear_cell(board, cell);
         }
         // Refuted: what that teaches narrows the remaining digits. The witness still fits.
         remove_candidate(known, cell, digit);
         propagate(known);
       }
+      if (board.value[cell] != 0) continue;
       settle_cell(known, cell, chosen);
       propagate(known);
       if (all_settled(known)) {
@@ -160,15 +237,13 @@ bool solve_board(Board& board, std::uint64_t& nodes) {
     return true;
   }
   DigitBoards witness;
-  switch (count_solutions(known, 2, witness, nodes)) {
-    case 0:
+  switch (decide(board, known, 2, witness, nullptr, nodes)) {
+    case DecidedNone:
       return false;
-    case 1:
-      // The only solution is the one any order reaches.
-      take_solution(board, witness);
+    case DecidedWitness:
+      walk_fixed_order(board, known, witness, nodes);
       return true;
     default:
-      walk_fixed_order(board, known, witness, nodes);
       return true;
   }
 }

@@ -67,7 +67,7 @@ TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
     const DigitBoards boards = propagated(c.puzzle);
     DigitBoards witness = {};
     std::uint64_t nodes = 0;
-    EXPECT_EQ(count_solutions(boards, c.limit, witness, nodes), c.count);
+    EXPECT_EQ(count_solutions(boards, c.limit, witness, nodes, UINT64_MAX), c.count);
     EXPECT_GT(nodes, 0u);
     if (c.count > 0) expect_solution_of(witness, c.puzzle);
   }
