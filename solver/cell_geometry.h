@@ -31,9 +31,9 @@ struct CellPeers {
   constexpr CellPeers() : of() {
     for (int cell = 0; cell < kCellCount; ++cell) {
       for (int other = 0; other < kCellCount; ++other) {
-        if (other != cell && (cell_row(other) == cell_row(cell) ||
-                              cell_column(other) == cell_column(cell) ||
-                              cell_box(other) == cell_box(cell))) {
+        if (other != cell &&
+            (cell_row(other) == cell_row(cell) || cell_column(other) == cell_column(cell) ||
+             cell_box(other) == cell_box(cell))) {
           of[cell][cell_band(other)] |= cell_band_bit(other);
         }
       }

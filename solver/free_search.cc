@@ -135,7 +135,8 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
     for (std::uint32_t open = ~boards.settled[band] & ((1u << kBandCells) - 1); open != 0;
          open &= open - 1) {
       const int cell = band * kBandCells + __builtin_ctz(open);
-      const int rank = choice_rank(digit_count(cell_digits(boards, cell)), open_peers(boards, cell));
+      const int rank =
+          choice_rank(digit_count(cell_digits(boards, cell)), open_peers(boards, cell));
       if (rank > best_rank) {
         best_rank = rank;
         branch_on_cell(boards, cell, branch);

@@ -32,15 +32,22 @@ struct BandTables {
   std::uint32_t stack_pairs[kBoxSize][kPairingCount];
 
   constexpr BandTables()
-      : pairing(), row_boxes(), row_box_cells(), column_cells(), column_stacks(), row_in_columns(),
-        single_place(), stack_pairs() {
+      : pairing(),
+        row_boxes(),
+        row_box_cells(),
+        column_cells(),
+        column_stacks(),
+        row_in_columns(),
+        single_place(),
+        stack_pairs() {
     constexpr int kOrders[6][kBoxSize] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (int matrix = 0; matrix < kPairingCount; ++matrix) {
       for (const auto& order : kOrders) {
         int pairs = 0;
         for (int line = 0; line < kBoxSize; ++line) pairs |= 1 << (kBoxSize * line + order[line]);
-        if ((matrix & pairs) == pairs) pairing[matrix] = static_cast<std::uint16_t>(pairing[matrix] | pairs);
+        if ((matrix & pairs) == pairs)
+          pairing[matrix] = static_cast<std::uint16_t>(pairing[matrix] | pairs);
       }
       for (int pair = 0; pair < kBoxSize * kBoxSize; ++pair) {
         if ((pairing[matrix] >> pair & 1) == 0) continue;
@@ -54,7 +61,8 @@ struct BandTables {
     }
     for (int row = 0; row < (1 << kGridSize); ++row) {
       for (int box = 0; box < kBoxSize; ++box) {
-        if ((row >> (kBoxSize * box) & 7) != 0) row_boxes[row] = static_cast<std::uint8_t>(row_boxes[row] | 1 << box);
+        if ((row >> (kBoxSize * box) & 7) != 0)
+          row_boxes[row] = static_cast<std::uint8_t>(row_boxes[row] | 1 << box);
       }
       const std::uint32_t columns = static_cast<std::uint32_t>(row);
       column_cells[row] = columns | columns << kGridSize | columns << (2 * kGridSize);
@@ -63,7 +71,8 @@ struct BandTables {
       }
       for (int band_row = 0; band_row < kBoxSize; ++band_row) {
         for (int column = 0; column < kGridSize; ++column) {
-          row_in_columns[band_row][row] |= (columns >> column & 1) << (kBoxSize * column + band_row);
+          row_in_columns[band_row][row] |= (columns >> column & 1)
+                                           << (kBoxSize * column + band_row);
         }
       }
       if (row != 0 && (row & (row - 1)) == 0) single_place[row] = static_cast<std::uint16_t>(row);

@@ -57,8 +57,7 @@ bool every_unit_can_be_filled(const DigitBoards& boards);
 
 // Returns true iff every cell is settled: the boards then hold a solution.
 inline bool all_settled(const DigitBoards& boards) {
-  return (boards.settled[0] & boards.settled[1] & boards.settled[2]) ==
-         (1u << kBandCells) - 1;
+  return (boards.settled[0] & boards.settled[1] & boards.settled[2]) == (1u << kBandCells) - 1;
 }
 
 // The digits `cell` may still hold.

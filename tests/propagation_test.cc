@@ -25,10 +25,10 @@ bool may_hold(const DigitBoards& boards, int row, int column, int digit) {
 TEST(Propagation, LoadsGivensAndTheirPeers) {
   const DigitBoards boards = boards_of(std::string("5") + std::string(80, '0'));
   EXPECT_EQ(cell_digits(boards, 0), digit_bit(5));
-  EXPECT_FALSE(may_hold(boards, 1, 9, 5));   // row
-  EXPECT_FALSE(may_hold(boards, 9, 1, 5));   // column
-  EXPECT_FALSE(may_hold(boards, 3, 3, 5));   // box
-  EXPECT_TRUE(may_hold(boards, 4, 4, 5));    // no peer
+  EXPECT_FALSE(may_hold(boards, 1, 9, 5));  // row
+  EXPECT_FALSE(may_hold(boards, 9, 1, 5));  // column
+  EXPECT_FALSE(may_hold(boards, 3, 3, 5));  // box
+  EXPECT_TRUE(may_hold(boards, 4, 4, 5));   // no peer
   EXPECT_EQ(cell_digits(boards, 80), kAllDigits);
 }
 
@@ -197,7 +197,6 @@ TEST(Propagation, SettlingACellTakesItsDigitFromEveryPeer) {
   EXPECT_TRUE(settle_cell(boards, 40, 7));   // again: nothing changes
   EXPECT_FALSE(settle_cell(boards, 40, 3));  // it holds 7 only
   EXPECT_FALSE(settle_cell(boards, 41, 7));  // a peer
-
 }
 
 }  // namespace
