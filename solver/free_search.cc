@@ -179,10 +179,12 @@ void count_below(Count& count, DigitBoards& boards) {
   }
   ++count.nodes;
   Branch branch;
-  // A grid so open that no cell is down to two digits is where the other rules see least: a
-  // wrong choice there can leave a grid that cannot be filled, yet takes an exponential search
-  // to refute. Matching digits to places in every unit refutes most such grids at once.
-  if (!choose_branch(boards, branch) && !every_unit_can_be_filled(boards)) return;
+  // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
+  // be filled, yet would take an exponential search to refute. It costs about a node, so it runs
+  // where it pays: on the grid a search starts from, on grids so open that no cell is down to
+  // two digits, and everywhere in a search given a large budget, which is on a hard grid.
+  const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
+  if ((!choose_branch(boards, branch) || thorough) && !every_unit_can_be_filled(boards)) return;
   if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.

@@ -151,9 +151,6 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
   return DecidedNone;
 }
 
-// Branching steps each search may take in its first turn.
-constexpr std::uint64_t kFirstBudget = 1024;
-
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
 // The free search and the search in the fixed order take turns, each with twice the budget of
 // its last turn, until one finishes: each has inputs on which it needs exponential time and
@@ -164,7 +161,7 @@ constexpr std::uint64_t kFirstBudget = 1024;
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
                 const DigitBoards* guide, std::uint64_t& nodes) {
-  for (std::uint64_t budget = kFirstBudget;; budget *= 2) {
+  for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
     const int count = count_solutions(known, limit, witness, nodes, budget, guide);
     if (count == 0) return DecidedNone;
     if (count == 1 && limit == 2) {
