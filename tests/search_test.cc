@@ -100,8 +100,9 @@ TEST(Solve, FailedSearchLeavesOnlyTheForcedSingles) {
   EXPECT_EQ(grid_digits(state.grid), grid_digits(filled.grid));
 }
 
-// Sparse puzzles on which a search in the plain order alone spends seconds (millions of
-// nodes); the answers are the ones it finds.
+// Sparse puzzles that cost some search seconds: the first four a search in the plain order
+// alone (millions of nodes), the rest a free-order search without the unit check, or a wrong
+// early choice it could not refute. The answers are the ones the plain order finds.
 const struct {
   const char* puzzle;
   const char* answer;  // nullptr: no solution
@@ -113,6 +114,12 @@ const struct {
      "389721465541836297627945183213684759465379812978152346152463978896217534734598621"},
     {"000000003070000006080000700000000302000800600200000000030620000000000000000000900",
      "526791483173248596489356721891467352354812679267935148735629814948173265612584937"},
+    {"009100000004790300000000400000000000000000000000000000000000007000908004400010000",
+     "389154672164792358257683419643527981795831246821469735912345867536978124478216593"},
+    {"030000000020800009000100000000230045000000000040000000000004090080000000000000000",
+     "839526417127843569456179238691237845375418926248695173562384791984761352713952684"},
+    {"000000008000000000000040003000000740823070000000000000160000000509080002000000000",
+     nullptr},
 };
 
 TEST(Solve, PuzzlesThatTookThePlainOrderSecondsKeepTheirAnswers) {
