@@ -1,8 +1,5 @@
 #include "tests/fuzz/fuzz_checks.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +19,6 @@ void model_grid(const std::uint8_t* data, std::size_t size, Grid& grid) {
   }
 }
 
-int input_file = -1;
-char input_path[64];
-
 }  // namespace
 
 void check(bool condition, const char* what) {
@@ -34,15 +28,7 @@ void check(bool condition, const char* what) {
 }
 
 void load_checked(SolverState& state, const std::uint8_t* data, std::size_t size) {
-  // The reader opens a path, so each input becomes an in-memory file.
-  if (input_file < 0) {
-    input_file = memfd_create("puzzle", 0);
-    check(input_file >= 0, "memfd_create");
-    std::snprintf(input_path, sizeof input_path, "/proc/self/fd/%d", input_file);
-  }
-  check(ftruncate(input_file, 0) == 0, "ftruncate");
-  check(pwrite(input_file, data, size, 0) == static_cast<ssize_t>(size), "pwrite");
-  check(load_puzzle(state, input_path), "load_puzzle opens the input");
+  load_puzzle_bytes(state, data, size);
   Grid expected;
   model_grid(data, size, expected);
   check(std::memcmp(state.grid, expected, sizeof expected) == 0, "grid as the model reads it");

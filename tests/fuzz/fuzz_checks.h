@@ -12,8 +12,8 @@
 
 void check(bool condition, const char* what);
 
-// Loads `data` through the reader, as a puzzle file holding exactly those bytes, and checks the
-// grid against a plain model of the reader: the first 81 digit bytes before any 0x1A byte.
+// Loads `data` through the reader's byte entry and checks the grid against a plain model of the
+// reader: the first 81 digit bytes before any 0x1A byte.
 void load_checked(SolverState& state, const std::uint8_t* data, std::size_t size);
 
 // Checks that `answer` fills every cell, holds each digit once in every row, column and box,

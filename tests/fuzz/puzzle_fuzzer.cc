@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes through the puzzle reader and the solver, with no reference to compare
 // against, so that it runs many times faster than the differential fuzzer. Each input is used
-// twice: as a puzzle file, whose grid must be what the reader's model reads and whose answer, if
-// any, must be valid; and as a mask over a valid grid chosen from the input's hash, keeping the
-// cells where the loaded grid has a digit other than 0. Such a puzzle has a solution by
-// construction, so the solver must find one.
+// twice: as the bytes of a puzzle file, whose grid must be what the reader's model reads and
+// whose answer, if any, must be valid; and as a mask over a valid grid chosen from the input's
+// hash, keeping the cells where the loaded grid has a digit other than 0. Such a puzzle has a
+// solution by construction, so the solver must find one.
 
 #include <cstdint>
 #include <cstring>
