@@ -1,6 +1,6 @@
-// The few services the program takes from its operating system: a puzzle file read in text
-// mode, the standard error stream the report goes to, a millisecond tick and one key press.
-// Each platform implements them in its own file; nothing else in the program is platform code.
+// The few services the program takes from its operating system: a puzzle file's bytes, the
+// standard error stream the report goes to, a millisecond tick and one key press. Each platform
+// implements them in its own file; nothing else in the program is platform code.
 
 #ifndef SUDOKU_PLATFORM_PLATFORM_H_
 #define SUDOKU_PLATFORM_PLATFORM_H_
@@ -11,27 +11,25 @@
 // Call once at the start of the program, before any other function here.
 void start_platform();
 
-constexpr int kTextFileBufferSize = 4096;
+constexpr int kInputBlockSize = 4096;
 
-// A file opened for reading in text mode: carriage returns never reach the reader, and a 0x1A
-// byte ends the input for good. The bytes come in blocks of up to kTextFileBufferSize, so a
-// small file costs one read.
-struct TextFile {
+// A file being read, a block of up to kInputBlockSize bytes at a time, exactly as stored: the
+// text-mode rules are the puzzle reader's. A small file costs one read.
+struct InputFile {
   int descriptor;
-  bool ended;
-  int next;  // index in `buffer` of the next byte to hand out
-  int end;   // number of bytes in `buffer`
-  unsigned char buffer[kTextFileBufferSize];
+  int size;  // number of bytes in `block`
+  unsigned char block[kInputBlockSize];
 };
 
-// Returns true iff `path` names something that opens for reading and is not a directory.
-bool open_text_file(const char* path, TextFile* file);
+// Returns true iff `path` names something that opens for reading and is not a directory; the
+// first block is then in `block` (empty at once for an empty file or a failed read).
+bool open_input_file(const char* path, InputFile* file);
 
-// Returns the next byte (0 to 255), or -1 at the end of the input or after a read error; once it
-// has returned -1 it keeps doing so.
-int read_text_byte(TextFile* file);
+// Replaces `block` with the next one; `size` is 0 at the end of the file or after a read error,
+// and the input is then over.
+void read_input_block(InputFile* file);
 
-void close_text_file(TextFile* file);
+void close_input_file(InputFile* file);
 
 // Standard error takes the report one section at a time: the append functions gather a section
 // in memory, in the form the stream needs, and write_error_section hands it over in one write

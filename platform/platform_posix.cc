@@ -1,5 +1,6 @@
-// POSIX stand-ins for the services the program was written against: the text-mode file reading,
-// CR LF line ends and Shift_JIS console of its home platform, and a tick counted from start-up.
+// POSIX stand-ins for the services the program was written against: the CR LF line ends and
+// Shift_JIS console of its home platform, and a tick counted from start-up. Files are read as
+// they are stored; the puzzle reader applies the home platform's text-mode rules itself.
 
 #include <fcntl.h>
 #include <iconv.h>
@@ -15,8 +16,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-constexpr int kEndOfFileMark = 0x1A;
 
 std::uint64_t monotonic_milliseconds() {
   timespec now{};
@@ -91,16 +90,13 @@ void put_converted(const char* sjis, std::size_t size) {
   iconv(terminal_converter, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Reads the next block of the file into its buffer, and returns what read returned; the input
-// has ended when that is not positive.
-ssize_t refill_text_buffer(TextFile* file) {
+// Reads the next block of the file into `block`, and returns what read returned.
+ssize_t read_block(InputFile* file) {
   ssize_t got;
   do {
-    got = read(file->descriptor, file->buffer, sizeof file->buffer);
+    got = read(file->descriptor, file->block, sizeof file->block);
   } while (got < 0 && errno == EINTR);
-  file->next = 0;
-  file->end = got > 0 ? static_cast<int>(got) : 0;
-  file->ended = got <= 0;
+  file->size = got > 0 ? static_cast<int>(got) : 0;
   return got;
 }
 
@@ -116,33 +112,22 @@ void start_platform() {
   if (error_is_terminal) terminal_converter = iconv_open("UTF-8", "CP932");
 }
 
-// The first block is read here, not on the first read_text_byte: a directory opens, and only
+// The first block is read here, not on the first read_input_block: a directory opens, and only
 // its first read tells it apart (EISDIR), which saves a stat on every file.
-bool open_text_file(const char* path, TextFile* file) {
+bool open_input_file(const char* path, InputFile* file) {
   const int descriptor = open(path, O_RDONLY);
   if (descriptor < 0) return false;
   file->descriptor = descriptor;
-  if (refill_text_buffer(file) < 0 && errno == EISDIR) {
+  if (read_block(file) < 0 && errno == EISDIR) {
     close(descriptor);
     return false;
   }
   return true;
 }
 
-int read_text_byte(TextFile* file) {
-  while (!file->ended) {
-    if (file->next == file->end && refill_text_buffer(file) <= 0) break;
-    const int byte = file->buffer[file->next++];
-    if (byte == kEndOfFileMark) {
-      file->ended = true;
-    } else if (byte != '\r') {
-      return byte;
-    }
-  }
-  return -1;
-}
+void read_input_block(InputFile* file) { read_block(file); }
 
-void close_text_file(TextFile* file) {
+void close_input_file(InputFile* file) {
   close(file->descriptor);
   file->descriptor = -1;
 }

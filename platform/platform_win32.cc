@@ -1,6 +1,6 @@
-// The platform services on Windows, where the program's own platform provides them all: the C
-// runtime's text mode drops carriage returns before line feeds and ends input at a 0x1A byte,
-// and the tick is the system's.
+// The platform services on Windows, the program's home platform, where the tick is the
+// system's. Puzzle files are read in binary mode: the puzzle reader applies the C runtime's
+// text-mode rules itself, as it does on POSIX.
 //
 // Standard error is written through its handle, not the C runtime's text stream: the section
 // gets its CR LF here, as on POSIX, so the stream must not add a second CR. On a console the
@@ -115,31 +115,22 @@ void start_platform() {
   error_is_console = GetConsoleMode(error_handle, &mode) != 0;
 }
 
-bool open_text_file(const char* path, TextFile* file) {
-  const int descriptor = _open(path, _O_RDONLY | _O_TEXT);
+// Opened in binary mode: the puzzle reader applies the text-mode rules itself, the same way on
+// every platform.
+bool open_input_file(const char* path, InputFile* file) {
+  const int descriptor = _open(path, _O_RDONLY | _O_BINARY);
   if (descriptor < 0) return false;
   file->descriptor = descriptor;
-  file->next = 0;
-  file->end = 0;
-  file->ended = false;
+  read_input_block(file);
   return true;
 }
 
-int read_text_byte(TextFile* file) {
-  if (file->ended) return -1;
-  if (file->next == file->end) {
-    const int got = _read(file->descriptor, file->buffer, sizeof file->buffer);
-    if (got <= 0) {
-      file->ended = true;
-      return -1;
-    }
-    file->next = 0;
-    file->end = got;
-  }
-  return file->buffer[file->next++];
+void read_input_block(InputFile* file) {
+  const int got = _read(file->descriptor, file->block, sizeof file->block);
+  file->size = got > 0 ? got : 0;
 }
 
-void close_text_file(TextFile* file) {
+void close_input_file(InputFile* file) {
   _close(file->descriptor);
   file->descriptor = -1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
 #include "tests/test_grids.h"
 
 namespace {
@@ -38,6 +39,12 @@ std::string utf16le_with_bom(const std::string& ascii) {
     bytes += '\0';
   }
   return bytes;
+}
+
+SolverState loaded_from_bytes(const std::string& bytes, const char* start_digits) {
+  SolverState state = state_from_digits(start_digits);
+  load_puzzle_bytes(state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return state;
 }
 
 struct ReadCase {
@@ -73,10 +80,7 @@ TEST(PuzzleReader, LoadsFirst81DigitsAndSkipsEverythingElse) {
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFile file(c.contents);
-    SolverState state = state_from_digits(kValidSolution);
-    ASSERT_TRUE(load_puzzle(state, file.path()));
-    EXPECT_EQ(grid_digits(state.grid), c.expected);
+    EXPECT_EQ(grid_digits(loaded_from_bytes(c.contents, kValidSolution).grid), c.expected);
   }
 }
 
@@ -93,19 +97,45 @@ TEST(PuzzleReader, LeavesGridAndSpareFieldsAloneWhenNothingOpens) {
 }
 
 TEST(PuzzleReader, ClearsOnlyTheGrid) {
-  ScratchFile file("12");
   SolverState state = state_from_digits(kValidSolution);
   state.grid[0][0] = 0;
   state.candidates[1][1][0] = 4;
   state.best_count = 3;
   state.best_row = 5;
   state.best_column = 6;
-  ASSERT_TRUE(load_puzzle(state, file.path()));
+  load_puzzle_bytes(state, reinterpret_cast<const unsigned char*>("12"), 2);
   EXPECT_EQ(grid_digits(state.grid), "12" + std::string(79, '0'));
   EXPECT_EQ(state.candidates[1][1][0], 4);
   EXPECT_EQ(state.best_count, 3);
   EXPECT_EQ(state.best_row, 5);
   EXPECT_EQ(state.best_column, 6);
+}
+
+// The path entry reads a file in blocks of kInputBlockSize bytes: digits and the end mark must
+// count the same wherever a block boundary falls.
+TEST(PuzzleReader, FileReadsLikeItsBytesAcrossBlocks) {
+  const std::string junk_to_boundary(kInputBlockSize - 40, 'x');
+  const std::string whole_block_of_junk(kInputBlockSize, '\r');
+  const ReadCase cases[] = {
+      {"digits across the first boundary", junk_to_boundary + kDigits81, kDigits81},
+      {"digits in the third block", whole_block_of_junk + whole_block_of_junk + kDigits81,
+       kDigits81},
+      {"end mark in the second block",
+       junk_to_boundary + kDigits81.substr(0, 60) + "\x1a" + kDigits81.substr(60),
+       kDigits81.substr(0, 60) + std::string(21, '0')},
+      {"end mark in the first block, digits after it",
+       "12\x1a" + whole_block_of_junk + kDigits81, "12" + std::string(79, '0')},
+      {"81st digit the last byte of a block, more digits in the next",
+       std::string(kInputBlockSize - 81, 'x') + kDigits81 + "999", kDigits81},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFile file(c.contents);
+    SolverState state = state_from_digits(kValidSolution);
+    ASSERT_TRUE(load_puzzle(state, file.path()));
+    EXPECT_EQ(grid_digits(state.grid), c.expected);
+    EXPECT_EQ(grid_digits(loaded_from_bytes(c.contents, kValidSolution).grid), c.expected);
+  }
 }
 
 TEST(PuzzleReader, ReadsDevicesLikeFiles) {

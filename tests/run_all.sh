@@ -5,7 +5,8 @@
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
-#      puzzle fuzzer for FUZZ_SECONDS (default 60);
+#      fast puzzle fuzzer for FUZZ_SECONDS (default 60) and the differential fuzzer, which also
+#      runs the plain reference, for DIFFERENTIAL_FUZZ_SECONDS (default 30);
 #   4. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
@@ -83,6 +84,8 @@ if command -v clang++ >/dev/null &&
   # The plain reference solver is many times slower here; compare fewer of the hardest puzzles.
   SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
   bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/puzzle_fuzzer" "${FUZZ_SECONDS:-60}"
+  bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/differential_fuzzer" \
+    "${DIFFERENTIAL_FUZZ_SECONDS:-30}"
 else
   missing "clang with libFuzzer and the sanitizer runtimes (clang, libclang-rt-14-dev)"
 fi
