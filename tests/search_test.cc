@@ -101,8 +101,8 @@ TEST(Solve, FailedSearchLeavesOnlyTheForcedSingles) {
 }
 
 // Sparse puzzles that cost some search seconds: the first four a search in the plain order
-// alone (millions of nodes), the rest a free-order search without the unit check, or a wrong
-// early choice it could not refute. The answers are the ones the plain order finds.
+// alone (millions of nodes), the rest a free-order search without the unit check and without
+// the fixed order to take turns with. The answers are the ones the plain order finds.
 const struct {
   const char* puzzle;
   const char* answer;  // nullptr: no solution
@@ -120,6 +120,12 @@ const struct {
      "839526417127843569456179238691237845375418926248695173562384791984761352713952684"},
     {"000000008000000000000040003000000740823070000000000000160000000509080002000000000",
      nullptr},
+    {"000000023000900000007360000000000360631290000000000000000000000000000000000000000",
+     "169475823325918746487362195948751362631294578572683419294537681713826954856149237"},
+    {"200001957597000030000000000020000579750000000000000000000000000000000000000000000",
+     "246381957597246138138579246621834579753692481489715362312467895865923714974158623"},
+    {"600000000010067500000000000050002360000000027000000000000000000000000000000000000",
+     "638549172214867539579231684857492361493615827126378945361924758745183296982756413"},
 };
 
 TEST(Solve, PuzzlesThatTookThePlainOrderSecondsKeepTheirAnswers) {
