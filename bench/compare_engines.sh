@@ -11,7 +11,7 @@
 # CORPUS      a file, or a name in the puzzle folder (SUDOKU_PUZZLE_DIR, default ../shared/puzzles
 #             beside the repository), with an optional :PASSES of its own
 #
-# Without corpora it runs the six public benchmark corpora at 5 passes and bench/hunted.txt at 1,
+# Without corpora it runs the six public benchmark corpora at 5 passes and bench/hunted*.txt at 1,
 # since the old engine spends seconds on some hunted puzzles. Each engine is solver/*.cc (and the
 # platform file the reader needs) of its tree plus bench/engine_entry.cc of this one, compiled
 # with the Release build's flags into a shared object that exports only engine_solve. Exit
@@ -41,7 +41,9 @@ puzzle_dir=${SUDOKU_PUZZLE_DIR:-$repo/../shared/puzzles}
 if [ ${#corpora[@]} -eq 0 ]; then
   corpora=(sudoku17_first20000 sudoku17_last29158 forum_hardest_1106 magictour_top1465 top95
            multi_solution_16clue)
-  if [ -f "$repo/bench/hunted.txt" ]; then corpora+=("$repo/bench/hunted.txt:1"); fi
+  for hunted in hunted hunted_free_order; do
+    if [ -f "$repo/bench/$hunted.txt" ]; then corpora+=("$repo/bench/$hunted.txt:1"); fi
+  done
 fi
 corpus_paths=()
 for corpus in "${corpora[@]}"; do
