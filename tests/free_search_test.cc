@@ -4,16 +4,13 @@
 
 #include <string>
 
+#include "tests/test_grids.h"
+
 namespace {
 
 // Propagated boards for `digits` (81 characters, '0' for an empty cell).
 DigitBoards propagated(const std::string& digits) {
-  std::uint8_t value[kCellCount];
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
-  }
-  DigitBoards boards;
-  load_givens(boards, value);
+  DigitBoards boards = boards_of(digits);
   EXPECT_TRUE(propagate(boards));
   EXPECT_FALSE(all_settled(boards));
   return boards;

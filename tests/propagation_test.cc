@@ -4,18 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/test_grids.h"
 
-// Boards for `digits` (81 characters, '0' for an empty cell), not yet propagated.
-DigitBoards boards_of(const std::string& digits) {
-  std::uint8_t value[kCellCount];
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
-  }
-  DigitBoards boards;
-  load_givens(boards, value);
-  return boards;
-}
+namespace {
 
 // Rows and columns are 1-based here, as in the report.
 bool may_hold(const DigitBoards& boards, int row, int column, int digit) {

@@ -62,3 +62,13 @@ std::string grid_digits(const Grid& grid) {
   }
   return digits;
 }
+
+DigitBoards boards_of(const std::string& digits) {
+  std::uint8_t value[kCellCount];
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
+  }
+  DigitBoards boards;
+  load_givens(boards, value);
+  return boards;
+}

@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "solver/propagation.h"
 #include "solver/solver_state.h"
 
 // Returns a zeroed state whose grid holds `digits` (81 characters '0' to '9').
 SolverState state_from_digits(const std::string& digits);
+
+// Digit boards with `digits`' givens loaded, not yet propagated.
+DigitBoards boards_of(const std::string& digits);
 
 // The grid as 81 digits, row-major.
 std::string grid_digits(const Grid& grid);
