@@ -71,7 +71,8 @@ case $stderr_mode in
     ;;
   terminal)
     quoted=$(printf '%q ' "${emulator[@]}" "$program" "$@")
-    script -q -e -c "$quoted </dev/null >$scratch/stdout" /dev/null </dev/null >"$scratch/stderr"
+    # script runs the command through $SHELL, and the %q quoting above needs bash.
+    SHELL=/bin/bash script -q -e -c "$quoted </dev/null >$scratch/stdout" /dev/null </dev/null >"$scratch/stderr"
     status=$?
     ;;
   broken)

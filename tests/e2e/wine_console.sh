@@ -20,7 +20,8 @@ trap 'rm -rf "$scratch"' EXIT
 evil_name=$'evil\e]0;pwned\a.txt'
 # Without </dev/null inside script, the program would wait for its key.
 quoted=$(printf '%q ' "${emulator[@]}" "$program" solvable.txt missing.txt "$evil_name")
-LC_ALL=C.UTF-8 script -qec "$quoted </dev/null" /dev/null </dev/null >"$scratch/raw"
+# script runs the command through $SHELL, and the %q quoting above needs bash.
+LC_ALL=C.UTF-8 SHELL=/bin/bash script -qec "$quoted </dev/null" /dev/null </dev/null >"$scratch/raw"
 
 LC_ALL=C.UTF-8 perl -pe '
   s/\e\[(\d*)C/" " x ($1 eq "" ? 1 : $1)/ge;

@@ -78,7 +78,8 @@ case $case_name in
     "$program" "$name" 2>piped.txt </dev/null
     cmp -s piped.txt expected.txt || { echo "through a pipe the long name did not come back verbatim"; exit 1; }
     quoted=$(printf '%q ' "$program" "$name")
-    script -q -e -c "$quoted </dev/null" /dev/null </dev/null >terminal.txt
+    # script runs the command through $SHELL, and the %q quoting above needs bash.
+    SHELL=/bin/bash script -q -e -c "$quoted </dev/null" /dev/null </dev/null >terminal.txt
     LC_ALL=C grep -qF "$half?$half" terminal.txt || { echo "on a terminal the long name is not shown escaped"; exit 1; }
     if LC_ALL=C grep -q $'\e' terminal.txt; then echo "an escape byte reached the terminal"; exit 1; fi
     ;;
