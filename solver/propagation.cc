@@ -286,9 +286,15 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   if ((boards.cells[d][band] & bit) == 0) return false;
   if ((boards.settled[band] & bit) != 0) return true;
   boards.settled[band] |= bit;
-  std::uint32_t cells[kBoxSize] = {0, 0, 0};
-  cells[band] = bit;
-  take_cells_from_others(boards, d, cells);
+  // The cell's other digits go; as in take_cells_from_others, every board loses the bit and the
+  // digit's own gets it back.
+  std::uint32_t changed = 0;
+  for (int other = 0; other < kGridSize; ++other) {
+    changed |= (boards.cells[other][band] >> (cell % kBandCells) & 1u) << other;
+    boards.cells[other][band] &= ~bit;
+  }
+  boards.cells[d][band] |= bit;
+  boards.dirty |= changed & ~(1u << d);
   for (int other = 0; other < kBoxSize; ++other) {
     clear_cells(boards, d, other, kCellPeers.of[cell][other]);
   }
