@@ -6,11 +6,12 @@ constexpr std::uint32_t kRowCells = (1u << kGridSize) - 1;
 constexpr std::uint32_t kBoxCells = 7u | 7u << kGridSize | 7u << (2 * kGridSize);
 constexpr std::uint32_t kColumnCells = 1u | 1u << kGridSize | 1u << (2 * kGridSize);
 
+// The cells of a 27-bit band word, three table lookups: cheaper here than arithmetic, and a
+// popcount builtin may become a library call.
 int count_bits(std::uint32_t bits) {
-  bits = bits - (bits >> 1 & 0x55555555u);
-  bits = (bits & 0x33333333u) + (bits >> 2 & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((bits * 0x01010101u) >> 24);
+  return digit_count(static_cast<DigitSet>(bits & kAllDigits)) +
+         digit_count(static_cast<DigitSet>(bits >> kGridSize & kAllDigits)) +
+         digit_count(static_cast<DigitSet>(bits >> (2 * kGridSize)));
 }
 
 // The options of one branching step: place digit[i] in cell[i], for i below count. Exactly one

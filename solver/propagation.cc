@@ -174,6 +174,14 @@ bool apply_digit_rules(DigitBoards& boards, int d) {
   return true;
 }
 
+// Settles `cell` on digit index `d`, its only digit: the cell's peers lose the digit.
+void settle_lone_digit(DigitBoards& boards, int cell, int d) {
+  boards.settled[cell_band(cell)] |= cell_band_bit(cell);
+  for (int band = 0; band < kBoxSize; ++band) {
+    clear_cells(boards, d, band, kCellPeers.of[cell][band]);
+  }
+}
+
 // Settles every cell left with a single digit. Returns false iff some cell has none.
 bool settle_naked_singles(DigitBoards& boards) {
   for (int band = 0; band < kBoxSize; ++band) {
@@ -189,7 +197,8 @@ bool settle_naked_singles(DigitBoards& boards) {
       const int cell = band * kBandCells + __builtin_ctz(singles);
       // An earlier settle in this pass may have taken the cell's one digit from it.
       const DigitSet digits = cell_digits(boards, cell);
-      if (digits == 0 || !settle_cell(boards, cell, lowest_digit(digits))) return false;
+      if (digits == 0) return false;
+      settle_lone_digit(boards, cell, lowest_digit(digits) - 1);
     }
   }
   return true;
@@ -285,7 +294,6 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   const std::uint32_t bit = cell_band_bit(cell);
   if ((boards.cells[d][band] & bit) == 0) return false;
   if ((boards.settled[band] & bit) != 0) return true;
-  boards.settled[band] |= bit;
   // The cell's other digits go; as in take_cells_from_others, every board loses the bit and the
   // digit's own gets it back.
   std::uint32_t changed = 0;
@@ -295,9 +303,7 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   }
   boards.cells[d][band] |= bit;
   boards.dirty |= changed & ~(1u << d);
-  for (int other = 0; other < kBoxSize; ++other) {
-    clear_cells(boards, d, other, kCellPeers.of[cell][other]);
-  }
+  settle_lone_digit(boards, cell, d);
   return true;
 }
 
