@@ -134,7 +134,15 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
   if (nodes == budget_end) return DecidedNothing;
   ++nodes;
   const int cell = find_branch_cell(board);
-  for (DigitSet left = cell_digits(known, cell); left != 0; left &= left - 1) {
+  const DigitSet possible = cell_digits(known, cell);
+  if (is_single_digit(possible)) {
+    // Propagation has settled the cell already: nothing to narrow, nothing to copy.
+    place_digit(board, cell, lowest_digit(possible));
+    const Decision below = search_in_order(board, known, nodes, budget_end);
+    if (below != DecidedAnswer) clear_cell(board, cell);
+    return below;
+  }
+  for (DigitSet left = possible; left != 0; left &= left - 1) {
     const int digit = lowest_digit(left);
     DigitBoards branch = known;
     if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
@@ -151,16 +159,23 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
   return DecidedNone;
 }
 
+// The fixed order's first short turn. It settles most grids with many solutions, and some with
+// one, in far fewer nodes than the free search needs to show that a solution is the only one;
+// where it does not finish it costs little.
+constexpr std::uint64_t kQuickOrderBudget = 64;
+
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
-// The free search and the search in the fixed order take turns, each with twice the budget of
-// its last turn, until one finishes: each has inputs on which it needs exponential time and
-// the other does not, and turns with doubling budgets cost at most a small factor over the one
-// that finishes first. With a limit of 2 and exactly one solution the free search's witness is
-// that answer too.
+// After a quick turn of the fixed order, the free search and the search in the fixed order take
+// turns, each with twice the budget of its last turn, until one finishes: each has inputs on
+// which it needs exponential time and the other does not, and turns with doubling budgets cost
+// at most a small factor over the one that finishes first. With a limit of 2 and exactly one
+// solution the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
                 const DigitBoards* guide, std::uint64_t& nodes) {
+  const Decision quick = search_in_order(board, known, nodes, nodes + kQuickOrderBudget);
+  if (quick != DecidedNothing) return quick;
   for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
     const int count = count_solutions(known, limit, witness, nodes, budget, guide);
     if (count == 0) return DecidedNone;
