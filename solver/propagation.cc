@@ -128,29 +128,63 @@ void take_cells_from_others(DigitBoards& boards, int keep, const std::uint32_t (
   boards.dirty |= (changed & ~(1u << keep)) | own_dirty;
 }
 
+// The band rule on one band word of a digit.
+inline std::uint32_t pair_rows_with_boxes(std::uint32_t band) {
+  return band & kTables.row_box_cells[row_box_matrix(band)];
+}
+
+// The stack rule on a digit's three band words: the columns each band may keep. Returns 0 on a
+// contradiction.
+inline std::uint32_t pair_columns_with_boxes(std::uint32_t band0, std::uint32_t band1,
+                                             std::uint32_t band2) {
+  // In each stack the boxes of the three bands pair with the stack's three columns.
+  const std::uint32_t stacks = kTables.column_stacks[band_columns(band0)] |
+                               kTables.column_stacks[band_columns(band1)] << kBoxSize |
+                               kTables.column_stacks[band_columns(band2)] << (2 * kBoxSize);
+  const std::uint32_t pairs0 = kTables.stack_pairs[0][stacks & kLineMask];
+  const std::uint32_t pairs1 = kTables.stack_pairs[1][stacks >> kGridSize & kLineMask];
+  const std::uint32_t pairs2 = kTables.stack_pairs[2][stacks >> (2 * kGridSize)];
+  if ((pairs0 == 0) | (pairs1 == 0) | (pairs2 == 0)) return 0;
+  return pairs0 | pairs1 | pairs2;
+}
+
+// Stores the narrowed band words of digit index `d` and returns, by band, the rows they leave
+// with one place for the digit, to settle.
+inline void store_bands(DigitBoards& boards, int d, std::uint32_t band0, std::uint32_t band1,
+                        std::uint32_t band2, std::uint32_t (&singles)[kBoxSize]) {
+  std::uint32_t* const bands = boards.cells[d];
+  bands[0] = band0;
+  bands[1] = band1;
+  bands[2] = band2;
+  singles[0] = single_places(band0) & ~boards.settled[0];
+  singles[1] = single_places(band1) & ~boards.settled[1];
+  singles[2] = single_places(band2) & ~boards.settled[2];
+}
+
+// Settles digit index `d` in `singles`. Pairing has already taken the digit from the rest of
+// such a cell's row, box and column; only the cell's other digits are left to go.
+inline void settle_singles(DigitBoards& boards, int d, const std::uint32_t (&singles)[kBoxSize]) {
+  if ((singles[0] | singles[1] | singles[2]) != 0) {
+    for (int band = 0; band < kBoxSize; ++band) boards.settled[band] |= singles[band];
+    take_cells_from_others(boards, d, singles);
+  }
+}
+
 // Applies the band and stack pairing rules to digit index `d` until they change nothing, then
 // settles the digit in every row left with one place for it. Returns false on a contradiction.
 // The three bands are worked on together, without branching on which of them changed: on this
 // hot path a mispredicted branch costs more than the work it would skip.
 bool apply_digit_rules(DigitBoards& boards, int d) {
-  std::uint32_t* const bands = boards.cells[d];
-  std::uint32_t band0 = bands[0];
-  std::uint32_t band1 = bands[1];
-  std::uint32_t band2 = bands[2];
+  std::uint32_t band0 = boards.cells[d][0];
+  std::uint32_t band1 = boards.cells[d][1];
+  std::uint32_t band2 = boards.cells[d][2];
   for (;;) {
-    band0 &= kTables.row_box_cells[row_box_matrix(band0)];
-    band1 &= kTables.row_box_cells[row_box_matrix(band1)];
-    band2 &= kTables.row_box_cells[row_box_matrix(band2)];
+    band0 = pair_rows_with_boxes(band0);
+    band1 = pair_rows_with_boxes(band1);
+    band2 = pair_rows_with_boxes(band2);
     if ((band0 == 0) | (band1 == 0) | (band2 == 0)) return false;
-    // In each stack the boxes of the three bands pair with the stack's three columns.
-    const std::uint32_t stacks = kTables.column_stacks[band_columns(band0)] |
-                                 kTables.column_stacks[band_columns(band1)] << kBoxSize |
-                                 kTables.column_stacks[band_columns(band2)] << (2 * kBoxSize);
-    const std::uint32_t pairs0 = kTables.stack_pairs[0][stacks & kLineMask];
-    const std::uint32_t pairs1 = kTables.stack_pairs[1][stacks >> kGridSize & kLineMask];
-    const std::uint32_t pairs2 = kTables.stack_pairs[2][stacks >> (2 * kGridSize)];
-    if ((pairs0 == 0) | (pairs1 == 0) | (pairs2 == 0)) return false;
-    const std::uint32_t keep = pairs0 | pairs1 | pairs2;
+    const std::uint32_t keep = pair_columns_with_boxes(band0, band1, band2);
+    if (keep == 0) return false;
     const std::uint32_t kept0 = band0 & kTables.column_cells[keep & kLineMask];
     const std::uint32_t kept1 = band1 & kTables.column_cells[keep >> kGridSize & kLineMask];
     const std::uint32_t kept2 = band2 & kTables.column_cells[keep >> (2 * kGridSize)];
@@ -159,18 +193,60 @@ bool apply_digit_rules(DigitBoards& boards, int d) {
     band1 = kept1;
     band2 = kept2;
   }
-  bands[0] = band0;
-  bands[1] = band1;
-  bands[2] = band2;
-  // Pairing has already taken the digit from the rest of such a cell's row, box and column;
-  // only the cell's other digits are left to go.
-  const std::uint32_t singles[kBoxSize] = {single_places(band0) & ~boards.settled[0],
-                                           single_places(band1) & ~boards.settled[1],
-                                           single_places(band2) & ~boards.settled[2]};
-  if ((singles[0] | singles[1] | singles[2]) != 0) {
-    for (int band = 0; band < kBoxSize; ++band) boards.settled[band] |= singles[band];
-    take_cells_from_others(boards, d, singles);
+  std::uint32_t singles[kBoxSize];
+  store_bands(boards, d, band0, band1, band2, singles);
+  settle_singles(boards, d, singles);
+  return true;
+}
+
+// The same for digit indexes `d` and `e` at once: a round's chain of table lookups is long and
+// narrow, and two independent chains side by side take little longer than one. A round on a
+// digit the rules are done with changes nothing, so both run until both are done. Each digit's
+// deductions hold whatever the other settles, so the two are settled one after the other: a cell
+// both would settle ends up holding one of them, and the other, which lost it, is left dirty.
+bool apply_two_digits_rules(DigitBoards& boards, int d, int e) {
+  std::uint32_t band0 = boards.cells[d][0];
+  std::uint32_t band1 = boards.cells[d][1];
+  std::uint32_t band2 = boards.cells[d][2];
+  std::uint32_t other0 = boards.cells[e][0];
+  std::uint32_t other1 = boards.cells[e][1];
+  std::uint32_t other2 = boards.cells[e][2];
+  for (;;) {
+    band0 = pair_rows_with_boxes(band0);
+    band1 = pair_rows_with_boxes(band1);
+    band2 = pair_rows_with_boxes(band2);
+    other0 = pair_rows_with_boxes(other0);
+    other1 = pair_rows_with_boxes(other1);
+    other2 = pair_rows_with_boxes(other2);
+    if ((band0 == 0) | (band1 == 0) | (band2 == 0) | (other0 == 0) | (other1 == 0) |
+        (other2 == 0))
+      return false;
+    const std::uint32_t keep = pair_columns_with_boxes(band0, band1, band2);
+    const std::uint32_t other_keep = pair_columns_with_boxes(other0, other1, other2);
+    if ((keep == 0) | (other_keep == 0)) return false;
+    const std::uint32_t kept0 = band0 & kTables.column_cells[keep & kLineMask];
+    const std::uint32_t kept1 = band1 & kTables.column_cells[keep >> kGridSize & kLineMask];
+    const std::uint32_t kept2 = band2 & kTables.column_cells[keep >> (2 * kGridSize)];
+    const std::uint32_t other_kept0 = other0 & kTables.column_cells[other_keep & kLineMask];
+    const std::uint32_t other_kept1 =
+        other1 & kTables.column_cells[other_keep >> kGridSize & kLineMask];
+    const std::uint32_t other_kept2 = other2 & kTables.column_cells[other_keep >> (2 * kGridSize)];
+    if ((kept0 == band0) & (kept1 == band1) & (kept2 == band2) & (other_kept0 == other0) &
+        (other_kept1 == other1) & (other_kept2 == other2))
+      break;
+    band0 = kept0;
+    band1 = kept1;
+    band2 = kept2;
+    other0 = other_kept0;
+    other1 = other_kept1;
+    other2 = other_kept2;
   }
+  std::uint32_t singles[kBoxSize];
+  std::uint32_t other_singles[kBoxSize];
+  store_bands(boards, d, band0, band1, band2, singles);
+  store_bands(boards, e, other0, other1, other2, other_singles);
+  settle_singles(boards, d, singles);
+  settle_singles(boards, e, other_singles);
   return true;
 }
 
@@ -316,7 +392,13 @@ bool propagate(DigitBoards& boards) {
     while (boards.dirty != 0) {
       const int d = __builtin_ctz(boards.dirty);
       boards.dirty &= boards.dirty - 1;
-      if (!apply_digit_rules(boards, d)) return false;
+      if (boards.dirty == 0) {
+        if (!apply_digit_rules(boards, d)) return false;
+        continue;
+      }
+      const int e = __builtin_ctz(boards.dirty);
+      boards.dirty &= boards.dirty - 1;
+      if (!apply_two_digits_rules(boards, d, e)) return false;
     }
     if (!settle_naked_singles(boards)) return false;
     if (boards.dirty == 0) return true;
