@@ -161,6 +161,24 @@ TEST(Propagation, FailsWhenADigitHasNoPlaceInAUnit) {
   }
 }
 
+// Only the first cell of row 1 is left for two digits; every other cell keeps seven. Digits
+// are worked on in pairs, so both one pair and two apart are tried.
+TEST(Propagation, FailsWhenTwoDigitsNeedTheSameCell) {
+  const struct {
+    int first;
+    int second;
+  } cases[] = {{1, 2}, {2, 3}, {1, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
+    DigitBoards boards = boards_of(std::string(81, '0'));
+    for (int cell = 1; cell < kGridSize; ++cell) {
+      remove_candidate(boards, cell, c.first);
+      remove_candidate(boards, cell, c.second);
+    }
+    EXPECT_FALSE(propagate(boards));
+  }
+}
+
 TEST(Propagation, SettlesAWholeGridItCanDecide) {
   DigitBoards boards = boards_of(
       "000000000000000001000002030000003020004000050006010000030000006070080009520700000");
