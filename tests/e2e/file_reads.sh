@@ -11,6 +11,8 @@
 set -uo pipefail
 program=$1 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/require_tool.sh
+. "$here/require_tool.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -18,11 +20,7 @@ cp "$here/data/solvable.txt" "$here/data/unsolvable.txt" .
 
 case $case_name in
   one_read_per_file)
-    if ! command -v strace >/dev/null; then
-      if [ "${CI:-}" = true ]; then echo "strace is missing, and this test is required under CI"; exit 1; fi
-      echo "SKIPPED: strace is not installed (.ci/run installs it)"
-      exit 0
-    fi
+    require_tool strace
     # LeakSanitizer cannot run under a tracer; the sanitizer build checks leaks elsewhere.
     ASAN_OPTIONS=detect_leaks=0 strace -qq -o trace.txt -e trace=openat,open,read,close,mmap,pread64 \
       -e signal=none "$program" solvable.txt unsolvable.txt solvable.txt 2>/dev/null </dev/null ||

@@ -16,6 +16,8 @@
 set -uo pipefail
 program=$1 case_name=$2 helper=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/require_tool.sh
+. "$here/require_tool.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -25,11 +27,7 @@ mask_time() { LC_ALL=C sed -E 's/(\x89\xf0) - [0-9]+\.[0-9]{3}(000)/\1 - #.###\2
 
 case $case_name in
   sections)
-    if ! command -v strace >/dev/null; then
-      if [ "${CI:-}" = true ]; then echo "strace is missing, and this test is required under CI"; exit 1; fi
-      echo "SKIPPED: strace is not installed (.ci/run installs it)"
-      exit 0
-    fi
+    require_tool strace
     # LeakSanitizer cannot run under a tracer; the sanitizer build checks leaks elsewhere.
     ASAN_OPTIONS=detect_leaks=0 strace -qq -o trace.txt -e trace=openat,open,read,write,writev,pwrite64 -e signal=none \
       "$program" solvable.txt missing.txt unsolvable.txt solvable.txt \

@@ -1,0 +1,11 @@
+# Sourced by the test scripts. `require_tool NAME` ends a test that needs the program NAME where
+# it is missing: skipped with a message, or failed under CI=true, where .ci/run installs it.
+require_tool() {
+  command -v "$1" >/dev/null && return 0
+  if [ "${CI:-}" = true ]; then
+    echo "$1 is missing, and this test is required under CI"
+    exit 1
+  fi
+  echo "SKIPPED: $1 is not installed (.ci/run installs it)"
+  exit 0
+}
