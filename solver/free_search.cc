@@ -6,8 +6,9 @@ constexpr std::uint32_t kRowCells = (1u << kGridSize) - 1;
 constexpr std::uint32_t kBoxCells = 7u | 7u << kGridSize | 7u << (2 * kGridSize);
 constexpr std::uint32_t kColumnCells = 1u | 1u << kGridSize | 1u << (2 * kGridSize);
 
-// The cells of a 27-bit band word, three table lookups: cheaper here than arithmetic, and a
-// popcount builtin may become a library call.
+// The cells of a band word, three table lookups: cheaper here than arithmetic, and a popcount
+// builtin may become a library call.
+// REQUIRES: bits < 1 << 27.
 int count_bits(std::uint32_t bits) {
   return digit_count(static_cast<DigitSet>(bits & kAllDigits)) +
          digit_count(static_cast<DigitSet>(bits >> kGridSize & kAllDigits)) +

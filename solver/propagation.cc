@@ -148,8 +148,8 @@ inline std::uint32_t pair_columns_with_boxes(std::uint32_t band0, std::uint32_t 
   return pairs0 | pairs1 | pairs2;
 }
 
-// Stores the narrowed band words of digit index `d` and returns, by band, the rows they leave
-// with one place for the digit, to settle.
+// Stores the narrowed band words of digit index `d` and sets `singles`, by band, to the places
+// left alone in their row and not yet settled: the digit is to be settled there.
 inline void store_bands(DigitBoards& boards, int d, std::uint32_t band0, std::uint32_t band1,
                         std::uint32_t band2, std::uint32_t (&singles)[kBoxSize]) {
   std::uint32_t* const bands = boards.cells[d];

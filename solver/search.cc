@@ -160,15 +160,15 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
 }
 
 // The fixed order's first short turn. It settles most grids with many solutions, and some with
-// one, in far fewer nodes than the free search needs to show that a solution is the only one;
-// where it does not finish it costs little.
+// one, in far fewer nodes than the free search needs to find a second solution or show there is
+// none; where it does not finish it costs little.
 constexpr std::uint64_t kQuickOrderBudget = 64;
 
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
 // After a quick turn of the fixed order, the free search and the search in the fixed order take
-// turns, each with twice the budget of its last turn, until one finishes: each has inputs on
-// which it needs exponential time and the other does not, and turns with doubling budgets cost
-// at most a small factor over the one that finishes first. With a limit of 2 and exactly one
+// turns with equal budgets, doubled every round, until one finishes: each has inputs on which it
+// needs exponential time and the other does not, and turns with doubling budgets cost at most a
+// small factor over the one that finishes first. With a limit of 2 and exactly one
 // solution the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).

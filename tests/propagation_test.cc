@@ -25,7 +25,8 @@ TEST(Propagation, LoadsGivensAndTheirPeers) {
 
 // Each grid leaves digit 1 a place, at (row, column), that no given rules out directly; only
 // the rule in the name decides it. `holds` says whether propagation must settle the cell on 1
-// or take 1 from it.
+// or take 1 from it. Digits are worked on in pairs, so each grid is also tried with 1 swapped
+// for 2, the second of a pair, and for 9, which has no partner.
 TEST(Propagation, DecidesWhatOnlyItsRulesShow) {
   const struct {
     const char* name;
@@ -104,15 +105,23 @@ TEST(Propagation, DecidesWhatOnlyItsRulesShow) {
        5, 1, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DigitBoards boards = boards_of(c.grid);
-    ASSERT_TRUE(may_hold(boards, c.row, c.column, 1));
-    ASSERT_NE(cell_digits(boards, (c.row - 1) * kGridSize + c.column - 1), digit_bit(1));
-    ASSERT_TRUE(propagate(boards));
-    if (c.holds) {
-      EXPECT_EQ(cell_digits(boards, (c.row - 1) * kGridSize + c.column - 1), digit_bit(1));
-    } else {
-      EXPECT_FALSE(may_hold(boards, c.row, c.column, 1));
+    for (const char digit : {'1', '2', '9'}) {
+      SCOPED_TRACE(std::string(c.name) + ", as digit " + digit);
+      std::string grid = c.grid;
+      for (char& given : grid) {
+        if (given == '1' || given == digit) given = given == '1' ? digit : '1';
+      }
+      const int d = digit - '0';
+      const int cell = (c.row - 1) * kGridSize + c.column - 1;
+      DigitBoards boards = boards_of(grid);
+      ASSERT_TRUE(may_hold(boards, c.row, c.column, d));
+      ASSERT_NE(cell_digits(boards, cell), digit_bit(d));
+      ASSERT_TRUE(propagate(boards));
+      if (c.holds) {
+        EXPECT_EQ(cell_digits(boards, cell), digit_bit(d));
+      } else {
+        EXPECT_FALSE(may_hold(boards, c.row, c.column, d));
+      }
     }
   }
 }
@@ -161,8 +170,9 @@ TEST(Propagation, FailsWhenADigitHasNoPlaceInAUnit) {
   }
 }
 
-// Only the first cell of row 1 is left for two digits; every other cell keeps seven. Digits
-// are worked on in pairs, so both one pair and two apart are tried.
+// Only the first cell of row 1 is left for two digits; the rest of row 1 keeps seven digits a
+// cell, enough for the other seven. Digits are worked on in pairs, so both one pair and two
+// apart are tried.
 TEST(Propagation, FailsWhenTwoDigitsNeedTheSameCell) {
   const struct {
     int first;
@@ -177,6 +187,18 @@ TEST(Propagation, FailsWhenTwoDigitsNeedTheSameCell) {
     }
     EXPECT_FALSE(propagate(boards));
   }
+}
+
+// Settling a cell takes it from its other digits, whose rules must then run again: here 2 is
+// left with one place in row 1, which only its rules can see.
+TEST(Propagation, SettlingACellReRunsTheRulesOfTheDigitsThatLoseIt) {
+  DigitBoards boards = boards_of(std::string(81, '0'));
+  for (int cell = 2; cell < kGridSize; ++cell) remove_candidate(boards, cell, 2);
+  ASSERT_TRUE(propagate(boards));
+  ASSERT_NE(cell_digits(boards, 1), digit_bit(2));
+  ASSERT_TRUE(settle_cell(boards, 0, 1));
+  ASSERT_TRUE(propagate(boards));
+  EXPECT_EQ(cell_digits(boards, 1), digit_bit(2));
 }
 
 TEST(Propagation, SettlesAWholeGridItCanDecide) {
