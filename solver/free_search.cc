@@ -173,6 +173,37 @@ void try_guide_first(const DigitBoards& guide, Branch& branch) {
   }
 }
 
+// Settles each digit of each open cell on a copy of the boards, and takes from the boards every
+// digit whose copy fails to propagate, until none does. This sees what would take a search
+// thousands of steps to refute where the rules need a chain of several placements to meet a
+// contradiction. Each try costs about a node and counts as one. Returns false if the boards
+// fail, or if the budget runs out first (with `gave_up` set).
+bool drop_failing_digits(Count& count, DigitBoards& boards) {
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
+      const DigitSet digits = cell_digits(boards, cell);
+      if (is_single_digit(digits)) continue;
+      for (DigitSet left = digits; left != 0; left &= left - 1) {
+        if (count.nodes == count.budget) {
+          count.gave_up = true;
+          return false;
+        }
+        ++count.nodes;
+        DigitBoards copy = boards;
+        const int digit = lowest_digit(left);
+        if (settle_cell(copy, cell, digit) && propagate(copy)) continue;
+        remove_candidate(boards, cell, digit);
+        if (!propagate(boards)) return false;
+        // The cell's digits have changed; the next pass looks at it again.
+        dropped = true;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 // Counts the solutions below `boards`, which it may overwrite.
 void count_below(Count& count, DigitBoards& boards) {
   if (count.nodes == count.budget) {
@@ -187,6 +218,17 @@ void count_below(Count& count, DigitBoards& boards) {
   // two digits, and everywhere in a search given a large budget, which is on a hard grid.
   const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
   if ((!choose_branch(boards, branch) || thorough) && !every_unit_can_be_filled(boards)) return;
+  // A search given a large budget is on a grid the cheap one could not settle: before it
+  // branches, digits that fail at once go.
+  if (count.nodes == 1 && count.budget > kCheapBudget) {
+    if (!drop_failing_digits(count, boards)) return;
+    if (all_settled(boards)) {
+      if (count.found++ == 0) *count.witness = boards;
+      return;
+    }
+    if (!every_unit_can_be_filled(boards)) return;
+    choose_branch(boards, branch);
+  }
   if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
