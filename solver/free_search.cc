@@ -173,40 +173,10 @@ void try_guide_first(const DigitBoards& guide, Branch& branch) {
   }
 }
 
-// Settles each digit of each open cell on a copy of the boards, and takes from the boards every
-// digit whose copy fails to propagate, until none does. This sees what would take a search
-// thousands of steps to refute where the rules need a chain of several placements to meet a
-// contradiction. Each try costs about a node and counts as one. Returns false if the boards
-// fail, or if the budget runs out first (with `gave_up` set).
-bool drop_failing_digits(Count& count, DigitBoards& boards) {
-  for (bool dropped = true; dropped;) {
-    dropped = false;
-    for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
-      const DigitSet digits = cell_digits(boards, cell);
-      if (is_single_digit(digits)) continue;
-      for (DigitSet left = digits; left != 0; left &= left - 1) {
-        if (count.nodes == count.budget) {
-          count.gave_up = true;
-          return false;
-        }
-        ++count.nodes;
-        DigitBoards copy = boards;
-        const int digit = lowest_digit(left);
-        if (settle_cell(copy, cell, digit) && propagate(copy)) continue;
-        remove_candidate(boards, cell, digit);
-        if (!propagate(boards)) return false;
-        // The cell's digits have changed; the next pass looks at it again.
-        dropped = true;
-        break;
-      }
-    }
-  }
-  return true;
-}
-
-// Counts the solutions below `boards`, which it may overwrite.
-void count_below(Count& count, DigitBoards& boards) {
-  if (count.nodes == count.budget) {
+// Counts the solutions below `boards`, which it may overwrite; `depth` is the number of steps
+// taken to reach them.
+void count_below(Count& count, DigitBoards& boards, int depth) {
+  if (count.nodes >= count.budget) {
     count.gave_up = true;
     return;
   }
@@ -218,10 +188,14 @@ void count_below(Count& count, DigitBoards& boards) {
   // two digits, and everywhere in a search given a large budget, which is on a hard grid.
   const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
   if ((!choose_branch(boards, branch) || thorough) && !every_unit_can_be_filled(boards)) return;
-  // A search given a large budget is on a grid the cheap one could not settle: before it
-  // branches, digits that fail at once go.
-  if (count.nodes == 1 && count.budget > kCheapBudget) {
-    if (!drop_failing_digits(count, boards)) return;
+  // On a hard grid (the caller has dropped the failing digits of the grid itself), so do the
+  // grids one step below it: that cuts away much of what a long search would otherwise refute
+  // step by step, for some thousand propagations. Deeper, it costs more than it saves.
+  if (depth == 1 && count.budget > kCheapBudget) {
+    std::uint64_t probes = 0;
+    const bool holds = drop_failing_digits(boards, probes);
+    count.nodes += probes;
+    if (!holds) return;
     if (all_settled(boards)) {
       if (count.found++ == 0) *count.witness = boards;
       return;
@@ -236,7 +210,7 @@ void count_below(Count& count, DigitBoards& boards) {
     DigitBoards& child = i + 1 < branch.count ? (copy = boards, copy) : boards;
     if (!settle_cell(child, branch.cell[i], branch.digit[i]) || !propagate(child)) continue;
     if (!all_settled(child)) {
-      count_below(count, child);
+      count_below(count, child, depth + 1);
     } else if (count.found++ == 0) {
       *count.witness = child;
     }
@@ -249,7 +223,7 @@ int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
                     std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide) {
   Count count = {limit, 0, &witness, guide, 0, budget, false};
   DigitBoards work = boards;
-  count_below(count, work);
+  count_below(count, work, 0);
   nodes += count.nodes;
   return count.gave_up ? kCountUnfinished : count.found;
 }

@@ -11,9 +11,8 @@
 
 #include "solver/propagation.h"
 
-// A budget up to this is a cheap first try; a search given more is on a hard grid: it first
-// drops every digit whose placement fails at once, and checks every unit at every step (see
-// every_unit_can_be_filled).
+// A budget up to this is a cheap first try; a search given more is on a hard grid and checks
+// every unit at every step (see every_unit_can_be_filled).
 constexpr std::uint64_t kCheapBudget = 1024;
 
 // What count_solutions returns when it ran out of branching steps before it could tell.

@@ -176,15 +176,30 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
                 const DigitBoards* guide, std::uint64_t& nodes) {
   const Decision quick = search_in_order(board, known, nodes, nodes + kQuickOrderBudget);
   if (quick != DecidedNothing) return quick;
+  DigitBoards grid = known;
   for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
-    const int count = count_solutions(known, limit, witness, nodes, budget, guide);
+    if (budget == 2 * kCheapBudget) {
+      // The cheap turns did not settle it: before the long ones, the digits that fail at once
+      // go, which refutes at the root what both searches would meet only deep down.
+      if (!drop_failing_digits(grid, nodes)) return DecidedNone;
+      if (all_settled(grid)) {
+        // Every other digit failed: this is the grid's only solution.
+        if (limit == 1) {
+          witness = grid;
+          return DecidedWitness;
+        }
+        take_solution(board, grid);
+        return DecidedAnswer;
+      }
+    }
+    const int count = count_solutions(grid, limit, witness, nodes, budget, guide);
     if (count == 0) return DecidedNone;
     if (count == 1 && limit == 2) {
       take_solution(board, witness);
       return DecidedAnswer;
     }
     if (count != kCountUnfinished) return DecidedWitness;
-    const Decision in_order = search_in_order(board, known, nodes, nodes + budget);
+    const Decision in_order = search_in_order(board, grid, nodes, nodes + budget);
     if (in_order != DecidedNothing) return in_order;
   }
 }

@@ -68,29 +68,4 @@ TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
   }
 }
 
-// Sparse grids on which branching alone takes some 47 000 steps: the cheap budget cannot tell,
-// while a large one first drops the digits that fail at once, and then takes only a few steps.
-TEST(FreeSearch, ALargeBudgetDropsDigitsThatFailAtOnce) {
-  const struct {
-    const char* name;
-    std::string puzzle;
-    int limit;
-    int count;
-  } cases[] = {
-      {"no solution",
-       "000000000800040000461278395010000000000000741050000000000004000700080000000007000", 1, 0},
-      {"several solutions: the same grid without its 4, 6 and 8 in row 3",
-       "000000000800040000001270395010000000000000741050000000000004000700080000000007000", 2, 2},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DigitBoards boards = propagated(c.puzzle);
-    DigitBoards witness = {};
-    std::uint64_t nodes = 0;
-    EXPECT_EQ(count_solutions(boards, c.limit, witness, nodes, kCheapBudget), kCountUnfinished);
-    EXPECT_EQ(count_solutions(boards, c.limit, witness, nodes, 4 * kCheapBudget), c.count);
-    if (c.count > 0) expect_solution_of(witness, c.puzzle);
-  }
-}
-
 }  // namespace
