@@ -68,4 +68,20 @@ TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
   }
 }
 
+// A sparse grid with several solutions that a search needs some 23 000 steps to tell, even once
+// the grid's own failing digits are dropped. A search given more than the cheap budget also
+// drops those of the grids one step below, and tells within twice the cheap budget.
+TEST(FreeSearch, ALongSearchDropsFailingDigitsOneStepDown) {
+  const std::string puzzle =
+      "000000300000000002000000800000500000000238000000700000100002000000640008500080070";
+  DigitBoards boards = propagated(puzzle);
+  std::uint64_t nodes = 0;
+  ASSERT_TRUE(drop_failing_digits(boards, nodes));
+  ASSERT_FALSE(all_settled(boards));
+  DigitBoards witness = {};
+  EXPECT_EQ(count_solutions(boards, 2, witness, nodes, kCheapBudget), kCountUnfinished);
+  EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 2 * kCheapBudget), 2);
+  expect_solution_of(witness, puzzle);
+}
+
 }  // namespace
