@@ -188,9 +188,10 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // two digits, and everywhere in a search given a large budget, which is on a hard grid.
   const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
   if ((!choose_branch(boards, branch) || thorough) && !every_unit_can_be_filled(boards)) return;
-  // On a hard grid (the caller has dropped the failing digits of the grid itself), so do the
-  // grids one step below it: that cuts away much of what a long search would otherwise refute
-  // step by step, for some thousand propagations. Deeper, it costs more than it saves.
+  // A search given a large budget is on a hard grid, whose own failing digits its caller has
+  // dropped. The grids one step below it have theirs dropped here, at some thousand propagations
+  // each: that cuts away much of what the search would otherwise refute step by step. Deeper
+  // down it costs more than it saves.
   if (depth == 1 && count.budget > kCheapBudget) {
     std::uint64_t probes = 0;
     const bool holds = drop_failing_digits(boards, probes);

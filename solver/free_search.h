@@ -11,17 +11,18 @@
 
 #include "solver/propagation.h"
 
-// A budget up to this is a cheap first try; a search given more is on a hard grid and checks
-// every unit at every step (see every_unit_can_be_filled).
+// A budget up to this is a cheap first try; a search given more is on a hard grid: it checks
+// every unit at every step (see every_unit_can_be_filled), and drops the failing digits (see
+// drop_failing_digits) of each grid one step below the one it starts from.
 constexpr std::uint64_t kCheapBudget = 1024;
 
 // What count_solutions returns when it ran out of branching steps before it could tell.
 constexpr int kCountUnfinished = -1;
 
 // Counts the solutions that fit `boards`, stopping at `limit`, or gives up after `budget`
-// branching steps. Returns the count (at most `limit`), or kCountUnfinished; if it returns a
-// count other than 0, `witness` holds one of the solutions, all cells settled. `nodes` grows by
-// the number of branching steps taken.
+// branching steps (each digit tried while dropping failing digits counts as one). Returns the
+// count (at most `limit`), or kCountUnfinished; if it returns a count other than 0, `witness`
+// holds one of the solutions, all cells settled. `nodes` grows by the steps taken.
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
 // only which solution is found first, never the count.
