@@ -168,8 +168,9 @@ constexpr std::uint64_t kQuickOrderBudget = 64;
 // After a quick turn of the fixed order, the free search and the search in the fixed order take
 // turns with equal budgets, doubled every round, until one finishes: each has inputs on which it
 // needs exponential time and the other does not, and turns with doubling budgets cost at most a
-// small factor over the one that finishes first. With a limit of 2 and exactly one
-// solution the free search's witness is that answer too.
+// small factor over the one that finishes first. Before the first long round the grid's failing
+// digits are dropped. With a limit of 2 and exactly one solution the free search's witness is
+// that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
