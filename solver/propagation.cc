@@ -218,8 +218,7 @@ bool apply_two_digits_rules(DigitBoards& boards, int d, int e) {
     other0 = pair_rows_with_boxes(other0);
     other1 = pair_rows_with_boxes(other1);
     other2 = pair_rows_with_boxes(other2);
-    if ((band0 == 0) | (band1 == 0) | (band2 == 0) | (other0 == 0) | (other1 == 0) |
-        (other2 == 0))
+    if ((band0 == 0) | (band1 == 0) | (band2 == 0) | (other0 == 0) | (other1 == 0) | (other2 == 0))
       return false;
     const std::uint32_t keep = pair_columns_with_boxes(band0, band1, band2);
     const std::uint32_t other_keep = pair_columns_with_boxes(other0, other1, other2);
