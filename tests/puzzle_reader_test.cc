@@ -123,8 +123,8 @@ TEST(PuzzleReader, FileReadsLikeItsBytesAcrossBlocks) {
       {"end mark in the second block",
        junk_to_boundary + kDigits81.substr(0, 60) + "\x1a" + kDigits81.substr(60),
        kDigits81.substr(0, 60) + std::string(21, '0')},
-      {"end mark in the first block, digits after it",
-       "12\x1a" + whole_block_of_junk + kDigits81, "12" + std::string(79, '0')},
+      {"end mark in the first block, digits after it", "12\x1a" + whole_block_of_junk + kDigits81,
+       "12" + std::string(79, '0')},
       {"81st digit the last byte of a block, more digits in the next",
        std::string(kInputBlockSize - 81, 'x') + kDigits81 + "999", kDigits81},
   };
