@@ -173,6 +173,11 @@ void try_guide_first(const DigitBoards& guide, Branch& branch) {
   }
 }
 
+// Counts a solution; the first one found is kept as the witness.
+void record_solution(Count& count, const DigitBoards& solution) {
+  if (count.found++ == 0) *count.witness = solution;
+}
+
 // Counts the solutions below `boards`, which it may overwrite; `depth` is the number of steps
 // taken to reach them.
 void count_below(Count& count, DigitBoards& boards, int depth) {
@@ -198,7 +203,7 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
     count.nodes += probes;
     if (!holds) return;
     if (all_settled(boards)) {
-      if (count.found++ == 0) *count.witness = boards;
+      record_solution(count, boards);
       return;
     }
     if (!every_unit_can_be_filled(boards)) return;
@@ -212,8 +217,8 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
     if (!settle_cell(child, branch.cell[i], branch.digit[i]) || !propagate(child)) continue;
     if (!all_settled(child)) {
       count_below(count, child, depth + 1);
-    } else if (count.found++ == 0) {
-      *count.witness = child;
+    } else {
+      record_solution(count, child);
     }
   }
 }
