@@ -109,23 +109,40 @@ inline std::uint32_t single_places(std::uint32_t band) {
              << (2 * kGridSize);
 }
 
-// Takes `cells[b]` away from every digit's board of band b but digit index `keep`'s. Clearing
-// every board and giving the cells back to their own is cheaper than skipping one board: the
-// branch would depend on the digit.
-void take_cells_from_others(DigitBoards& boards, int keep, const std::uint32_t (&cells)[kBoxSize]) {
-  const std::uint32_t own_dirty = boards.dirty & 1u << keep;
+// Settles digit index `d` in `d_cells[b]` and digit index `e` in `e_cells[b]`, by band: every
+// other digit loses those cells, and each of the two loses the other's. Clearing every board and
+// giving the cells back to their own is cheaper than skipping boards: the branch would depend on
+// the digit. Pairing has already taken each digit from the rest of its cells' rows, boxes and
+// columns.
+// REQUIRES: d == e and d_cells == e_cells, or the two share no cell.
+inline void settle_places(DigitBoards& boards, int d, const std::uint32_t (&d_cells)[kBoxSize], int e,
+                   const std::uint32_t (&e_cells)[kBoxSize]) {
+  const std::uint32_t both[kBoxSize] = {d_cells[0] | e_cells[0], d_cells[1] | e_cells[1],
+                                        d_cells[2] | e_cells[2]};
+  std::uint32_t d_lost = 0;
+  std::uint32_t e_lost = 0;
+  for (int band = 0; band < kBoxSize; ++band) {
+    d_lost |= boards.cells[d][band] & e_cells[band] & ~d_cells[band];
+    e_lost |= boards.cells[e][band] & d_cells[band] & ~e_cells[band];
+  }
   std::uint32_t changed = 0;
-  for (int d = 0; d < kGridSize; ++d) {
+  for (int digit = 0; digit < kGridSize; ++digit) {
     std::uint32_t had = 0;
     for (int band = 0; band < kBoxSize; ++band) {
-      const std::uint32_t here = boards.cells[d][band] & cells[band];
-      boards.cells[d][band] ^= here;
+      const std::uint32_t here = boards.cells[digit][band] & both[band];
+      boards.cells[digit][band] ^= here;
       had |= here;
     }
-    changed |= static_cast<std::uint32_t>(had != 0) << d;
+    changed |= static_cast<std::uint32_t>(had != 0) << digit;
   }
-  for (int band = 0; band < kBoxSize; ++band) boards.cells[keep][band] |= cells[band];
-  boards.dirty |= (changed & ~(1u << keep)) | own_dirty;
+  for (int band = 0; band < kBoxSize; ++band) {
+    boards.settled[band] |= both[band];
+    boards.cells[d][band] |= d_cells[band];
+    boards.cells[e][band] |= e_cells[band];
+  }
+  const std::uint32_t pair = 1u << d | 1u << e;
+  boards.dirty |= (changed & ~pair) | static_cast<std::uint32_t>(d_lost != 0) << d |
+                  static_cast<std::uint32_t>(e_lost != 0) << e;
 }
 
 // The band rule on one band word of a digit.
@@ -161,15 +178,6 @@ inline void store_bands(DigitBoards& boards, int d, std::uint32_t band0, std::ui
   singles[2] = single_places(band2) & ~boards.settled[2];
 }
 
-// Settles digit index `d` in `singles`. Pairing has already taken the digit from the rest of
-// such a cell's row, box and column; only the cell's other digits are left to go.
-inline void settle_singles(DigitBoards& boards, int d, const std::uint32_t (&singles)[kBoxSize]) {
-  if ((singles[0] | singles[1] | singles[2]) != 0) {
-    for (int band = 0; band < kBoxSize; ++band) boards.settled[band] |= singles[band];
-    take_cells_from_others(boards, d, singles);
-  }
-}
-
 // Applies the band and stack pairing rules to digit index `d` until they change nothing, then
 // settles the digit in every row left with one place for it. Returns false on a contradiction.
 // The three bands are worked on together, without branching on which of them changed: on this
@@ -195,15 +203,15 @@ bool apply_digit_rules(DigitBoards& boards, int d) {
   }
   std::uint32_t singles[kBoxSize];
   store_bands(boards, d, band0, band1, band2, singles);
-  settle_singles(boards, d, singles);
+  if ((singles[0] | singles[1] | singles[2]) != 0) settle_places(boards, d, singles, d, singles);
   return true;
 }
 
 // The same for digit indexes `d` and `e` at once: a round's chain of table lookups is long and
 // narrow, and two independent chains side by side take little longer than one. A round on a
 // digit the rules are done with changes nothing, so both run until both are done. Each digit's
-// deductions hold whatever the other settles, so the two are settled one after the other: a cell
-// both would settle ends up holding one of them, and the other, which lost it, is left dirty.
+// deductions hold whatever the other settles, so both settle their places in one pass; a cell
+// both would settle is a contradiction.
 bool apply_two_digits_rules(DigitBoards& boards, int d, int e) {
   std::uint32_t band0 = boards.cells[d][0];
   std::uint32_t band1 = boards.cells[d][1];
@@ -244,8 +252,13 @@ bool apply_two_digits_rules(DigitBoards& boards, int d, int e) {
   std::uint32_t other_singles[kBoxSize];
   store_bands(boards, d, band0, band1, band2, singles);
   store_bands(boards, e, other0, other1, other2, other_singles);
-  settle_singles(boards, d, singles);
-  settle_singles(boards, e, other_singles);
+  // Both digits cannot hold one cell.
+  if (((singles[0] & other_singles[0]) | (singles[1] & other_singles[1]) |
+       (singles[2] & other_singles[2])) != 0)
+    return false;
+  if ((singles[0] | singles[1] | singles[2] | other_singles[0] | other_singles[1] |
+       other_singles[2]) != 0)
+    settle_places(boards, d, singles, e, other_singles);
   return true;
 }
 
@@ -369,7 +382,7 @@ bool settle_cell(DigitBoards& boards, int cell, int digit) {
   const std::uint32_t bit = cell_band_bit(cell);
   if ((boards.cells[d][band] & bit) == 0) return false;
   if ((boards.settled[band] & bit) != 0) return true;
-  // The cell's other digits go; as in take_cells_from_others, every board loses the bit and the
+  // The cell's other digits go; as in settle_places, every board loses the bit and the
   // digit's own gets it back.
   std::uint32_t changed = 0;
   for (int other = 0; other < kGridSize; ++other) {

@@ -201,6 +201,25 @@ TEST(Propagation, SettlingACellReRunsTheRulesOfTheDigitsThatLoseIt) {
   EXPECT_EQ(cell_digits(boards, 1), digit_bit(2));
 }
 
+// Two digits' rules run side by side. Here `settler` has one place left in row 1, the row's
+// first cell, and `loser` two, the first two: once the settler holds the first cell, only the
+// loser's own rules, run again, see that it must take the second.
+TEST(Propagation, ADigitThatLosesACellToTheDigitBesideItIsRunAgain) {
+  const struct {
+    int loser;
+    int settler;
+  } cases[] = {{1, 2}, {2, 1}, {8, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.loser) + " loses to " + std::to_string(c.settler));
+    DigitBoards boards = boards_of(std::string(81, '0'));
+    for (int cell = 1; cell < kGridSize; ++cell) remove_candidate(boards, cell, c.settler);
+    for (int cell = 2; cell < kGridSize; ++cell) remove_candidate(boards, cell, c.loser);
+    ASSERT_TRUE(propagate(boards));
+    EXPECT_EQ(cell_digits(boards, 0), digit_bit(c.settler));
+    EXPECT_EQ(cell_digits(boards, 1), digit_bit(c.loser));
+  }
+}
+
 // A sparse grid that a search without this takes some 47 000 steps to refute, and the same grid
 // with three givens fewer, which has solutions and keeps every digit of the one given here.
 TEST(Propagation, DropsTheDigitsThatFailAtOnce) {
