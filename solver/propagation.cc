@@ -115,8 +115,8 @@ inline std::uint32_t single_places(std::uint32_t band) {
 // the digit. Pairing has already taken each digit from the rest of its cells' rows, boxes and
 // columns.
 // REQUIRES: d == e and d_cells == e_cells, or the two share no cell.
-inline void settle_places(DigitBoards& boards, int d, const std::uint32_t (&d_cells)[kBoxSize], int e,
-                   const std::uint32_t (&e_cells)[kBoxSize]) {
+inline void settle_places(DigitBoards& boards, int d, const std::uint32_t (&d_cells)[kBoxSize],
+                          int e, const std::uint32_t (&e_cells)[kBoxSize]) {
   const std::uint32_t both[kBoxSize] = {d_cells[0] | e_cells[0], d_cells[1] | e_cells[1],
                                         d_cells[2] | e_cells[2]};
   std::uint32_t d_lost = 0;
