@@ -127,10 +127,12 @@ enum Decision {
 
 // Searches for the board's first solution in the fixed order itself: branch on the first empty
 // cell with the fewest free digits, try them in ascending order, skip what propagation rules
-// out. Stops when `nodes` reaches `budget_end`.
+// out. Stops when `nodes` reaches `budget_end`. If `refuted` is given, each digit found to hold
+// no solution at the first cell branched on is removed from it: the cells placed before that
+// one are settled in `known`, so the digit fits no solution of the grid.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& nodes,
-                         std::uint64_t budget_end) {
+                         std::uint64_t budget_end, DigitBoards* refuted = nullptr) {
   if (nodes == budget_end) return DecidedNothing;
   ++nodes;
   const int cell = find_branch_cell(board);
@@ -138,23 +140,25 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
   if (is_single_digit(possible)) {
     // Propagation has settled the cell already: nothing to narrow, nothing to copy.
     place_digit(board, cell, lowest_digit(possible));
-    const Decision below = search_in_order(board, known, nodes, budget_end);
+    const Decision below = search_in_order(board, known, nodes, budget_end, refuted);
     if (below != DecidedAnswer) clear_cell(board, cell);
     return below;
   }
   for (DigitSet left = possible; left != 0; left &= left - 1) {
     const int digit = lowest_digit(left);
     DigitBoards branch = known;
-    if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
-    if (all_settled(branch)) {
-      take_solution(board, branch);
-      return DecidedAnswer;
+    if (settle_cell(branch, cell, digit) && propagate(branch)) {
+      if (all_settled(branch)) {
+        take_solution(board, branch);
+        return DecidedAnswer;
+      }
+      place_digit(board, cell, digit);
+      const Decision below = search_in_order(board, branch, nodes, budget_end);
+      if (below == DecidedAnswer) return below;
+      clear_cell(board, cell);
+      if (below == DecidedNothing) return below;
     }
-    place_digit(board, cell, digit);
-    const Decision below = search_in_order(board, branch, nodes, budget_end);
-    if (below == DecidedAnswer) return below;
-    clear_cell(board, cell);
-    if (below == DecidedNothing) return below;
+    if (refuted != nullptr) remove_candidate(*refuted, cell, digit);
   }
   return DecidedNone;
 }
@@ -164,35 +168,36 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
 // none; where it does not finish it costs little.
 constexpr std::uint64_t kQuickOrderBudget = 64;
 
+// The decision on a grid whose every cell is settled: its one solution.
+Decision settled_decision(Board& board, const DigitBoards& grid, int limit, DigitBoards& witness) {
+  if (limit == 1) {
+    witness = grid;
+    return DecidedWitness;
+  }
+  take_solution(board, grid);
+  return DecidedAnswer;
+}
+
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
-// After a quick turn of the fixed order, the free search and the search in the fixed order take
-// turns with equal budgets, doubled every round, until one finishes: each has inputs on which it
-// needs exponential time and the other does not, and turns with doubling budgets cost at most a
-// small factor over the one that finishes first. Before the first long round the grid's failing
-// digits are dropped. With a limit of 2 and exactly one solution the free search's witness is
-// that answer too.
+// After a quick turn of the fixed order, whose refuted digits leave the grid, the free search
+// and the search in the fixed order take turns with equal budgets, doubled every round, until
+// one finishes: each has inputs on which it needs exponential time and the other does not, and
+// turns with doubling budgets cost at most a small factor over the one that finishes first.
+// Before the first long round the grid's failing digits are dropped. With a limit of 2 and
+// exactly one solution the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
                 const DigitBoards* guide, std::uint64_t& nodes) {
-  const Decision quick = search_in_order(board, known, nodes, nodes + kQuickOrderBudget);
-  if (quick != DecidedNothing) return quick;
   DigitBoards grid = known;
+  const Decision quick = search_in_order(board, known, nodes, nodes + kQuickOrderBudget, &grid);
+  if (quick != DecidedNothing) return quick;
+  if (!propagate(grid)) return DecidedNone;
   for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
-    if (budget == 2 * kCheapBudget) {
-      // The cheap turns did not settle it: before the long ones, the digits that fail at once
-      // go, which refutes at the root what both searches would meet only deep down.
-      if (!drop_failing_digits(grid, nodes)) return DecidedNone;
-      if (all_settled(grid)) {
-        // Every other digit failed: this is the grid's only solution.
-        if (limit == 1) {
-          witness = grid;
-          return DecidedWitness;
-        }
-        take_solution(board, grid);
-        return DecidedAnswer;
-      }
-    }
+    // The cheap turns did not settle it: before the long ones, the digits that fail at once go,
+    // which refutes at the root what both searches would meet only deep down.
+    if (budget == 2 * kCheapBudget && !drop_failing_digits(grid, nodes)) return DecidedNone;
+    if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
     const int count = count_solutions(grid, limit, witness, nodes, budget, guide);
     if (count == 0) return DecidedNone;
     if (count == 1 && limit == 2) {
