@@ -168,6 +168,48 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
 // none; where it does not finish it costs little.
 constexpr std::uint64_t kQuickOrderBudget = 64;
 
+// Looks for the board's first solution in the fixed order one branching cell deep, deciding each
+// branch there by the free search: the branches are taken in ascending order, and the first that
+// holds a solution holds the answer, which is that solution if it is the branch's only one. So
+// the free search proves a solution unique within its branch alone, not against the branches
+// above it. Digits found to hold no solution leave `grid` (unpropagated). Returns DecidedWitness
+// if the first branch with solutions has several, DecidedNothing if a free search gave up. The
+// board is left as it was unless the answer is found.
+// REQUIRES: `grid` is the board's grid propagated, not all settled.
+Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
+                        std::uint64_t& nodes) {
+  std::uint8_t placed[kCellCount];
+  int placed_count = 0;
+  int cell = find_branch_cell(board);
+  for (; is_single_digit(cell_digits(grid, cell)); cell = find_branch_cell(board)) {
+    place_digit(board, cell, settled_digit(grid, cell));
+    placed[placed_count++] = static_cast<std::uint8_t>(cell);
+  }
+  Decision result = DecidedNone;
+  for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+    const int digit = lowest_digit(left);
+    DigitBoards branch = grid;
+    if (settle_cell(branch, cell, digit) && propagate(branch)) {
+      if (all_settled(branch)) {
+        take_solution(board, branch);
+        return DecidedAnswer;
+      }
+      const int count = count_solutions(branch, 2, witness, nodes, kCheapBudget);
+      if (count == 1) {
+        take_solution(board, witness);
+        return DecidedAnswer;
+      }
+      if (count != 0) {
+        result = count == kCountUnfinished ? DecidedNothing : DecidedWitness;
+        break;
+      }
+    }
+    remove_candidate(grid, cell, digit);
+  }
+  while (placed_count > 0) clear_cell(board, placed[--placed_count]);
+  return result;
+}
+
 // The decision on a grid whose every cell is settled: its one solution.
 Decision settled_decision(Board& board, const DigitBoards& grid, int limit, DigitBoards& witness) {
   if (limit == 1) {
@@ -179,10 +221,11 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 }
 
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
-// After a quick turn of the fixed order, whose refuted digits leave the grid, the free search
-// and the search in the fixed order take turns with equal budgets, doubled every round, until
-// one finishes: each has inputs on which it needs exponential time and the other does not, and
-// turns with doubling budgets cost at most a small factor over the one that finishes first.
+// After a quick turn of the fixed order, whose refuted digits leave the grid, a grid that may
+// have several solutions goes one fixed-order branch deep (see first_in_order). Then the free
+// search and the search in the fixed order take turns with equal budgets, doubled every round,
+// until one finishes: each has inputs on which it needs exponential time and the other does not,
+// and turns with doubling budgets cost at most a small factor over the one that finishes first.
 // Before the first long round the grid's failing digits are dropped. With a limit of 2 and
 // exactly one solution the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
@@ -193,6 +236,12 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
   const Decision quick = search_in_order(board, known, nodes, nodes + kQuickOrderBudget, &grid);
   if (quick != DecidedNothing) return quick;
   if (!propagate(grid)) return DecidedNone;
+  if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
+  if (limit == 2) {
+    const Decision split = first_in_order(board, grid, witness, nodes);
+    if (split != DecidedNothing) return split;
+    if (!propagate(grid)) return DecidedNone;
+  }
   for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
     // The cheap turns did not settle it: before the long ones, the digits that fail at once go,
     // which refutes at the root what both searches would meet only deep down.
