@@ -46,8 +46,9 @@ void remove_candidate(DigitBoards& boards, int cell, int digit);
 //   the simplest cases; a digit with one place left in a row or box is then settled there;
 // - within each stack, a digit's three columns and three boxes pair off in the same way.
 // REQUIRES: `dirty` names every digit whose boards changed since they were last propagated.
-// Returns false iff some cell lost its last digit, or some digit its last place in a row,
-// column or box; the boards are then left part-way.
+// Returns false iff it meets a contradiction: a cell without a digit, a digit without a place
+// in some row, column or box, or two digits that each need the same cell; the boards are then
+// left part-way.
 bool propagate(DigitBoards& boards);
 
 // Returns false if some row, column or box cannot give its nine digits nine different cells

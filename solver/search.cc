@@ -171,10 +171,10 @@ constexpr std::uint64_t kQuickOrderBudget = 64;
 // Looks for the board's first solution in the fixed order one branching cell deep, deciding each
 // branch there by the free search: the branches are taken in ascending order, and the first that
 // holds a solution holds the answer, which is that solution if it is the branch's only one. So
-// the free search proves a solution unique within its branch alone, not against the branches
-// above it. Digits found to hold no solution leave `grid` (unpropagated). Returns DecidedWitness
-// if the first branch with solutions has several, DecidedNothing if a free search gave up. The
-// board is left as it was unless the answer is found.
+// the free search proves a solution unique within its branch alone, not against the cell's
+// higher digits. Digits found to hold no solution leave `grid` (unpropagated). Returns
+// DecidedWitness if the first branch with solutions has several, DecidedNothing if a free search
+// gave up. The board is left as it was unless the answer is found.
 // REQUIRES: `grid` is the board's grid propagated, not all settled.
 Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
                         std::uint64_t& nodes) {
@@ -221,13 +221,13 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 }
 
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
-// After a quick turn of the fixed order, whose refuted digits leave the grid, a grid that may
-// have several solutions goes one fixed-order branch deep (see first_in_order). Then the free
-// search and the search in the fixed order take turns with equal budgets, doubled every round,
-// until one finishes: each has inputs on which it needs exponential time and the other does not,
-// and turns with doubling budgets cost at most a small factor over the one that finishes first.
-// Before the first long round the grid's failing digits are dropped. With a limit of 2 and
-// exactly one solution the free search's witness is that answer too.
+// After a quick turn of the fixed order, whose refuted digits leave the grid, a search for two
+// solutions (the one for the answer) goes one fixed-order branch deep (see first_in_order). Then
+// the free search and the search in the fixed order take turns with equal budgets, doubled every
+// round, until one finishes: each has inputs on which it needs exponential time and the other
+// does not, and turns with doubling budgets cost at most a small factor over the one that
+// finishes first. Before the first long round the grid's failing digits are dropped. With a limit
+// of 2 and exactly one solution the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
