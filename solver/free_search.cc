@@ -155,8 +155,20 @@ struct Count {
   const DigitBoards* guide;
   std::uint64_t nodes;
   std::uint64_t budget;
+  bool reversed;
   bool gave_up;
 };
+
+void reverse_options(Branch& branch) {
+  for (int i = 0, j = branch.count - 1; i < j; ++i, --j) {
+    const std::uint8_t cell = branch.cell[i];
+    const std::uint8_t digit = branch.digit[i];
+    branch.cell[i] = branch.cell[j];
+    branch.digit[i] = branch.digit[j];
+    branch.cell[j] = cell;
+    branch.digit[j] = digit;
+  }
+}
 
 // Moves to the front the option that agrees with `guide`, if one does.
 void try_guide_first(const DigitBoards& guide, Branch& branch) {
@@ -209,6 +221,7 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
     if (!every_unit_can_be_filled(boards)) return;
     choose_branch(boards, branch);
   }
+  if (count.reversed) reverse_options(branch);
   if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
@@ -226,8 +239,9 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
 }  // namespace
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide) {
-  Count count = {limit, 0, &witness, guide, 0, budget, false};
+                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide,
+                    bool reversed) {
+  Count count = {limit, 0, &witness, guide, 0, budget, reversed, false};
   DigitBoards work = boards;
   count_below(count, work, 0);
   nodes += count.nodes;

@@ -226,8 +226,10 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 // the free search and the search in the fixed order take turns with equal budgets, doubled every
 // round, until one finishes: each has inputs on which it needs exponential time and the other
 // does not, and turns with doubling budgets cost at most a small factor over the one that
-// finishes first. Before the first long round the grid's failing digits are dropped. With a limit
-// of 2 and exactly one solution the free search's witness is that answer too.
+// finishes first. Every other free round tries each step's options in the opposite order, so that
+// a restart does not walk back into the same large branch without solutions. Before the first
+// long round the grid's failing digits are dropped. With a limit of 2 and exactly one solution
+// the free search's witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
@@ -242,12 +244,13 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
     if (split != DecidedNothing) return split;
     if (!propagate(grid)) return DecidedNone;
   }
-  for (std::uint64_t budget = kCheapBudget;; budget *= 2) {
+  bool reversed = false;
+  for (std::uint64_t budget = kCheapBudget;; budget *= 2, reversed = !reversed) {
     // The cheap turns did not settle it: before the long ones, the digits that fail at once go,
     // which refutes at the root what both searches would meet only deep down.
     if (budget == 2 * kCheapBudget && !drop_failing_digits(grid, nodes)) return DecidedNone;
     if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
-    const int count = count_solutions(grid, limit, witness, nodes, budget, guide);
+    const int count = count_solutions(grid, limit, witness, nodes, budget, guide, reversed);
     if (count == 0) return DecidedNone;
     if (count == 1 && limit == 2) {
       take_solution(board, witness);

@@ -84,4 +84,38 @@ TEST(FreeSearch, ALongSearchDropsFailingDigitsOneStepDown) {
   expect_solution_of(witness, puzzle);
 }
 
+// The same search with each step's options tried last first reaches other solutions first.
+TEST(FreeSearch, AReversedSearchTriesEachStepsLastOptionFirst) {
+  const std::string puzzle(kCellCount, '0');
+  const DigitBoards boards = propagated(puzzle);
+  DigitBoards forward = {};
+  DigitBoards reversed = {};
+  std::uint64_t nodes = 0;
+  ASSERT_EQ(count_solutions(boards, 1, forward, nodes, kCheapBudget), 1);
+  ASSERT_EQ(count_solutions(boards, 1, reversed, nodes, kCheapBudget, nullptr, true), 1);
+  expect_solution_of(forward, puzzle);
+  expect_solution_of(reversed, puzzle);
+  int differing = 0;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    differing += settled_digit(forward, cell) != settled_digit(reversed, cell);
+  }
+  EXPECT_GT(differing, 0);
+}
+
+// A sparse grid with several solutions where the first option of an early step leads into a
+// large branch with none: in the first order a search does not tell within sixteen times the
+// cheap budget, in the reversed order it does within twice.
+TEST(FreeSearch, TheOtherOrderAvoidsALargeEmptyBranch) {
+  const std::string puzzle =
+      "000000000800040007001200305020000000000000740010000000000004000700080000000007000";
+  DigitBoards boards = propagated(puzzle);
+  std::uint64_t nodes = 0;
+  ASSERT_TRUE(drop_failing_digits(boards, nodes));
+  ASSERT_FALSE(all_settled(boards));
+  DigitBoards witness = {};
+  EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 16 * kCheapBudget), kCountUnfinished);
+  EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 2 * kCheapBudget, nullptr, true), 2);
+  expect_solution_of(witness, puzzle);
+}
+
 }  // namespace
