@@ -221,8 +221,11 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
     if (!every_unit_can_be_filled(boards)) return;
     choose_branch(boards, branch);
   }
-  if (count.reversed) reverse_options(branch);
-  if (count.guide != nullptr) try_guide_first(*count.guide, branch);
+  if (count.reversed) {
+    reverse_options(branch);
+  } else if (count.guide != nullptr) {
+    try_guide_first(*count.guide, branch);
+  }
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;

@@ -26,8 +26,8 @@ constexpr int kCountUnfinished = -1;
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
 // only which solution is found first, never the count. `reversed` has each step try its options
-// in the opposite order (the guide's still first): a search that met a large branch without
-// solutions early then meets it last.
+// in the opposite order, the guide unheeded: a search that met a large branch without solutions
+// early, on its own or led there by the guide, then meets it last.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
                     std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide = nullptr,

@@ -84,8 +84,9 @@ TEST(FreeSearch, ALongSearchDropsFailingDigitsOneStepDown) {
   expect_solution_of(witness, puzzle);
 }
 
-// The same search with each step's options tried last first reaches other solutions first.
-TEST(FreeSearch, AReversedSearchTriesEachStepsLastOptionFirst) {
+// The same search with each step's options tried last first reaches other solutions first, and
+// there follows no guide.
+TEST(FreeSearch, AReversedSearchTriesEachStepsLastOptionFirstAndHeedsNoGuide) {
   const std::string puzzle(kCellCount, '0');
   const DigitBoards boards = propagated(puzzle);
   DigitBoards forward = {};
@@ -100,6 +101,14 @@ TEST(FreeSearch, AReversedSearchTriesEachStepsLastOptionFirst) {
     differing += settled_digit(forward, cell) != settled_digit(reversed, cell);
   }
   EXPECT_GT(differing, 0);
+
+  // A guide that is a solution leads a search straight to it, except in the reversed order.
+  DigitBoards guided = {};
+  ASSERT_EQ(count_solutions(boards, 1, guided, nodes, kCheapBudget, &reversed), 1);
+  ASSERT_EQ(count_solutions(boards, 1, reversed, nodes, kCheapBudget, &forward, true), 1);
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    EXPECT_EQ(settled_digit(guided, cell), settled_digit(reversed, cell)) << "cell " << cell;
+  }
 }
 
 // A sparse grid with several solutions where the first option of an early step leads into a
