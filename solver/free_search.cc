@@ -15,6 +15,20 @@ int count_bits(std::uint32_t bits) {
          digit_count(static_cast<DigitSet>(bits >> (2 * kGridSize)));
 }
 
+// The next number of a xorshift sequence; 0 stays 0.
+std::uint32_t next_random(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+// What a shuffled search adds to a choice's weight, 0 to 7 at random, so that choices of nearly
+// equal weight trade places; 0 when `shuffle` is 0.
+int jitter(std::uint32_t& shuffle) {
+  return shuffle == 0 ? 0 : static_cast<int>(next_random(shuffle) >> 28) & 7;
+}
+
 // The options of one branching step: place digit[i] in cell[i], for i below count. Exactly one
 // of them holds in every solution.
 struct Branch {
@@ -58,8 +72,8 @@ int choice_rank(int options, int seen) { return (kGridSize + 1 - options) << 8 |
 
 // The best-ranked choice of a place for some digit in some row, column or box, from units
 // with more than one place (a unit with one is settled). Returns its rank, or -1 if there is
-// none, with `branch` set to it.
-int rank_places(const DigitBoards& boards, Branch& branch) {
+// none, with `branch` set to it. `shuffle` as for choose_branch.
+int rank_places(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffle) {
   int best = -1;
   const auto consider = [&](int d, const std::uint32_t(&places)[kBoxSize]) {
     const int options = count_bits(places[0]) + count_bits(places[1]) + count_bits(places[2]);
@@ -74,6 +88,7 @@ int rank_places(const DigitBoards& boards, Branch& branch) {
                 count_bits(peers[2] & digit_places[2]);
       }
     }
+    seen += jitter(shuffle);
     if (choice_rank(options, seen) <= best) return;
     best = choice_rank(options, seen);
     branch_on_places(d, places, branch);
@@ -100,9 +115,10 @@ int rank_places(const DigitBoards& boards, Branch& branch) {
 }
 
 // Picks the choice with the fewest options and, among those, the one whose options would
-// settle the most. Returns true iff it is a cell with two digits.
+// settle the most; with a `shuffle` state other than 0, the one that would settle about the
+// most. Returns true iff it is a cell with two digits.
 // REQUIRES: the boards are propagated and not all settled.
-bool choose_branch(const DigitBoards& boards, Branch& branch) {
+bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffle) {
   branch.count = 0;
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
@@ -123,7 +139,7 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t left = pairs[band]; left != 0; left &= left - 1) {
       const int cell = band * kBandCells + __builtin_ctz(left);
-      const int rank = open_peers(boards, cell) << 7 | (kCellCount - cell);
+      const int rank = (open_peers(boards, cell) + jitter(shuffle)) << 7 | (kCellCount - cell);
       best = rank > best ? rank : best;
     }
   }
@@ -132,13 +148,13 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
     return true;
   }
   // A grid this open is rare; every choice is weighed.
-  int best_rank = rank_places(boards, branch);
+  int best_rank = rank_places(boards, branch, shuffle);
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t open = ~boards.settled[band] & ((1u << kBandCells) - 1); open != 0;
          open &= open - 1) {
       const int cell = band * kBandCells + __builtin_ctz(open);
-      const int rank =
-          choice_rank(digit_count(cell_digits(boards, cell)), open_peers(boards, cell));
+      const int rank = choice_rank(digit_count(cell_digits(boards, cell)),
+                                   open_peers(boards, cell) + jitter(shuffle));
       if (rank > best_rank) {
         best_rank = rank;
         branch_on_cell(boards, cell, branch);
@@ -155,18 +171,17 @@ struct Count {
   const DigitBoards* guide;
   std::uint64_t nodes;
   std::uint64_t budget;
-  bool reversed;
+  // The state of a shuffled search's random choices; 0 for a search in order.
+  std::uint32_t shuffle;
   bool gave_up;
 };
 
-void reverse_options(Branch& branch) {
-  for (int i = 0, j = branch.count - 1; i < j; ++i, --j) {
-    const std::uint8_t cell = branch.cell[i];
-    const std::uint8_t digit = branch.digit[i];
-    branch.cell[i] = branch.cell[j];
-    branch.digit[i] = branch.digit[j];
-    branch.cell[j] = cell;
-    branch.digit[j] = digit;
+// Makes option `first` the first, keeping the cyclic order.
+void rotate_options(Branch& branch, int first) {
+  const Branch before = branch;
+  for (int i = 0; i < branch.count; ++i) {
+    branch.cell[i] = before.cell[(first + i) % branch.count];
+    branch.digit[i] = before.digit[(first + i) % branch.count];
   }
 }
 
@@ -204,7 +219,9 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // where it pays: on the grid a search starts from, on grids so open that no cell is down to
   // two digits, and everywhere in a search given a large budget, which is on a hard grid.
   const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
-  if ((!choose_branch(boards, branch) || thorough) && !every_unit_can_be_filled(boards)) return;
+  if ((!choose_branch(boards, branch, count.shuffle) || thorough) &&
+      !every_unit_can_be_filled(boards))
+    return;
   // A search given a large budget is on a hard grid, whose own failing digits its caller has
   // dropped. The grids one step below it have theirs dropped here, at some thousand propagations
   // each: that cuts away much of what the search would otherwise refute step by step. Deeper
@@ -219,10 +236,11 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
       return;
     }
     if (!every_unit_can_be_filled(boards)) return;
-    choose_branch(boards, branch);
+    choose_branch(boards, branch, count.shuffle);
   }
-  if (count.reversed) {
-    reverse_options(branch);
+  if (count.shuffle != 0) {
+    rotate_options(branch, static_cast<int>(next_random(count.shuffle) %
+                                            static_cast<std::uint32_t>(branch.count)));
   } else if (count.guide != nullptr) {
     try_guide_first(*count.guide, branch);
   }
@@ -243,8 +261,8 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
                     std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide,
-                    bool reversed) {
-  Count count = {limit, 0, &witness, guide, 0, budget, reversed, false};
+                    std::uint32_t shuffle) {
+  Count count = {limit, 0, &witness, guide, 0, budget, shuffle, false};
   DigitBoards work = boards;
   count_below(count, work, 0);
   nodes += count.nodes;

@@ -25,12 +25,14 @@ constexpr int kCountUnfinished = -1;
 // holds one of the solutions, all cells settled. `nodes` grows by the steps taken.
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
-// only which solution is found first, never the count. `reversed` has each step try its options
-// in the opposite order, the guide unheeded: a search that met a large branch without solutions
-// early, on its own or led there by the guide, then meets it last.
+// only which solution is found first, never the count. A `shuffle` other than 0 seeds a
+// reshuffled search: at each step choices of nearly equal weight trade places at random and the
+// options start at a random one, the guide unheeded. A search that met a large branch without
+// solutions early, on its own or led there by the guide, seldom meets it again when restarted
+// with another seed.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
                     std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide = nullptr,
-                    bool reversed = false);
+                    std::uint32_t shuffle = 0);
 
 #endif  // SUDOKU_SOLVER_FREE_SEARCH_H_

@@ -210,6 +210,26 @@ Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
   return result;
 }
 
+// The free search restarts after 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ... times this many steps (Luby's
+// sequence), each time reshuffled by a seed of its own. Most restarts are short, so a start that
+// leads into a large branch without solutions costs little, and one of some length comes round
+// often enough to finish a grid that needs many steps.
+constexpr std::uint64_t kRestartSteps = 128;
+
+// Successive seeds of the reshuffled restarts differ by this odd number, so none is 0.
+constexpr std::uint32_t kShuffleSeedStep = 2654435761u;
+
+// The length of restart `round` (from 1) in Luby's sequence: 2^(k-1) for round 2^k - 1; the
+// rounds between 2^(k-1) - 1 and 2^k - 1 repeat the sequence from its start.
+std::uint64_t restart_length(std::uint64_t round) {
+  for (;;) {
+    int k = 1;
+    while ((std::uint64_t{1} << k) - 1 < round) ++k;
+    if ((std::uint64_t{1} << k) - 1 == round) return std::uint64_t{1} << (k - 1);
+    round -= (std::uint64_t{1} << (k - 1)) - 1;
+  }
+}
+
 // The decision on a grid whose every cell is settled: its one solution.
 Decision settled_decision(Board& board, const DigitBoards& grid, int limit, DigitBoards& witness) {
   if (limit == 1) {
@@ -223,15 +243,15 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
 // After a quick turn of the fixed order, whose refuted digits leave the grid, a search for two
 // solutions (the one for the answer) goes one fixed-order branch deep (see first_in_order). Then
-// the free search and the search in the fixed order take turns with equal budgets, doubled every
-// round, until one finishes: each has inputs on which it needs exponential time and the other
-// does not, and turns with doubling budgets cost at most a small factor over the one that
-// finishes first. Every other free round tries each step's options in the opposite order, so that
-// a restart does not walk back into the same large branch without solutions. Before the first
-// long round the grid's failing digits are dropped. With a limit of 2 and exactly one solution
-// the free search's witness is that answer too.
+// the free search restarts with reshuffled choices on a schedule of short and occasionally long
+// rounds (see kRestartSteps), the first as the guide leads; and whenever it has spent as much as
+// the fixed-order search's next budget, that search runs with it, budgets doubling. Each search
+// has inputs on which it needs exponential time and the other does not, and together they cost
+// at most a small factor over the one that finishes first. Before the second round the grid's
+// failing digits are dropped. With a limit of 2 and exactly one solution the free search's
+// witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
-// `guide`, if given, guides the free search (see count_solutions).
+// `guide`, if given, guides the free search's first round (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
                 const DigitBoards* guide, std::uint64_t& nodes) {
   DigitBoards grid = known;
@@ -244,21 +264,30 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
     if (split != DecidedNothing) return split;
     if (!propagate(grid)) return DecidedNone;
   }
-  bool reversed = false;
-  for (std::uint64_t budget = kCheapBudget;; budget *= 2, reversed = !reversed) {
-    // The cheap turns did not settle it: before the long ones, the digits that fail at once go,
+  std::uint64_t free_steps = 0;
+  std::uint64_t in_order_budget = kCheapBudget;
+  for (std::uint64_t round = 1;; ++round) {
+    // The first round did not settle it: before the others, the digits that fail at once go,
     // which refutes at the root what both searches would meet only deep down.
-    if (budget == 2 * kCheapBudget && !drop_failing_digits(grid, nodes)) return DecidedNone;
+    if (round == 2 && !drop_failing_digits(grid, nodes)) return DecidedNone;
     if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
-    const int count = count_solutions(grid, limit, witness, nodes, budget, guide, reversed);
+    const std::uint64_t budget = restart_length(round) * kRestartSteps;
+    const int count = round == 1
+                          ? count_solutions(grid, limit, witness, nodes, budget, guide)
+                          : count_solutions(grid, limit, witness, nodes, budget, nullptr,
+                                            static_cast<std::uint32_t>(round) * kShuffleSeedStep);
     if (count == 0) return DecidedNone;
     if (count == 1 && limit == 2) {
       take_solution(board, witness);
       return DecidedAnswer;
     }
     if (count != kCountUnfinished) return DecidedWitness;
-    const Decision in_order = search_in_order(board, grid, nodes, nodes + budget);
-    if (in_order != DecidedNothing) return in_order;
+    free_steps += budget;
+    if (free_steps >= in_order_budget) {
+      const Decision in_order = search_in_order(board, grid, nodes, nodes + in_order_budget);
+      if (in_order != DecidedNothing) return in_order;
+      in_order_budget *= 2;
+    }
   }
 }
 

@@ -84,37 +84,36 @@ TEST(FreeSearch, ALongSearchDropsFailingDigitsOneStepDown) {
   expect_solution_of(witness, puzzle);
 }
 
-// The same search with each step's options tried last first reaches other solutions first, and
-// there follows no guide.
-TEST(FreeSearch, AReversedSearchTriesEachStepsLastOptionFirstAndHeedsNoGuide) {
+// A reshuffled search reaches other solutions first, and follows no guide.
+TEST(FreeSearch, AShuffledSearchReachesOtherSolutionsAndHeedsNoGuide) {
   const std::string puzzle(kCellCount, '0');
   const DigitBoards boards = propagated(puzzle);
-  DigitBoards forward = {};
-  DigitBoards reversed = {};
+  DigitBoards in_order = {};
+  DigitBoards shuffled = {};
   std::uint64_t nodes = 0;
-  ASSERT_EQ(count_solutions(boards, 1, forward, nodes, kCheapBudget), 1);
-  ASSERT_EQ(count_solutions(boards, 1, reversed, nodes, kCheapBudget, nullptr, true), 1);
-  expect_solution_of(forward, puzzle);
-  expect_solution_of(reversed, puzzle);
+  ASSERT_EQ(count_solutions(boards, 1, in_order, nodes, kCheapBudget), 1);
+  ASSERT_EQ(count_solutions(boards, 1, shuffled, nodes, kCheapBudget, nullptr, 1), 1);
+  expect_solution_of(in_order, puzzle);
+  expect_solution_of(shuffled, puzzle);
   int differing = 0;
   for (int cell = 0; cell < kCellCount; ++cell) {
-    differing += settled_digit(forward, cell) != settled_digit(reversed, cell);
+    differing += settled_digit(in_order, cell) != settled_digit(shuffled, cell);
   }
   EXPECT_GT(differing, 0);
 
-  // A guide that is a solution leads a search straight to it, except in the reversed order.
+  // A guide that is a solution leads a search straight to it, unless the search is shuffled.
   DigitBoards guided = {};
-  ASSERT_EQ(count_solutions(boards, 1, guided, nodes, kCheapBudget, &reversed), 1);
-  ASSERT_EQ(count_solutions(boards, 1, reversed, nodes, kCheapBudget, &forward, true), 1);
+  ASSERT_EQ(count_solutions(boards, 1, guided, nodes, kCheapBudget, &shuffled), 1);
+  ASSERT_EQ(count_solutions(boards, 1, shuffled, nodes, kCheapBudget, &in_order, 1), 1);
   for (int cell = 0; cell < kCellCount; ++cell) {
-    EXPECT_EQ(settled_digit(guided, cell), settled_digit(reversed, cell)) << "cell " << cell;
+    EXPECT_EQ(settled_digit(guided, cell), settled_digit(shuffled, cell)) << "cell " << cell;
   }
 }
 
-// A sparse grid with several solutions where the first option of an early step leads into a
-// large branch with none: in the first order a search does not tell within sixteen times the
-// cheap budget, in the reversed order it does within twice.
-TEST(FreeSearch, TheOtherOrderAvoidsALargeEmptyBranch) {
+// A sparse grid with several solutions where an early choice of the search in order leads into a
+// large branch with none: that search does not tell within sixteen times the cheap budget, while
+// most reshuffled ones tell within the cheap budget.
+TEST(FreeSearch, ReshuffledSearchesAvoidALargeEmptyBranch) {
   const std::string puzzle =
       "000000000800040007001200305020000000000000740010000000000004000700080000000007000";
   DigitBoards boards = propagated(puzzle);
@@ -123,8 +122,13 @@ TEST(FreeSearch, TheOtherOrderAvoidsALargeEmptyBranch) {
   ASSERT_FALSE(all_settled(boards));
   DigitBoards witness = {};
   EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 16 * kCheapBudget), kCountUnfinished);
-  EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 2 * kCheapBudget, nullptr, true), 2);
-  expect_solution_of(witness, puzzle);
+  int told = 0;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    if (count_solutions(boards, 2, witness, nodes, kCheapBudget, nullptr, seed) != 2) continue;
+    expect_solution_of(witness, puzzle);
+    ++told;
+  }
+  EXPECT_GE(told, 5);
 }
 
 }  // namespace
