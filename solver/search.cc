@@ -168,6 +168,18 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
 // none; where it does not finish it costs little.
 constexpr std::uint64_t kQuickOrderBudget = 64;
 
+// The decision that a free search's count of up to `limit` solutions gives; DecidedNothing if
+// the search gave up.
+Decision count_decision(Board& board, int count, int limit, const DigitBoards& witness) {
+  if (count == kCountUnfinished) return DecidedNothing;
+  if (count == 0) return DecidedNone;
+  if (count == 1 && limit == 2) {
+    take_solution(board, witness);
+    return DecidedAnswer;
+  }
+  return DecidedWitness;
+}
+
 // Looks for the board's first solution in the fixed order one branching cell deep, deciding each
 // branch there by the free search: the branches are taken in ascending order, and the first that
 // holds a solution holds the answer, which is that solution if it is the branch's only one. So
@@ -194,13 +206,11 @@ Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
         take_solution(board, branch);
         return DecidedAnswer;
       }
-      const int count = count_solutions(branch, 2, witness, nodes, kCheapBudget);
-      if (count == 1) {
-        take_solution(board, witness);
-        return DecidedAnswer;
-      }
-      if (count != 0) {
-        result = count == kCountUnfinished ? DecidedNothing : DecidedWitness;
+      const Decision below = count_decision(
+          board, count_solutions(branch, 2, witness, nodes, kCheapBudget), 2, witness);
+      if (below == DecidedAnswer) return below;
+      if (below != DecidedNone) {
+        result = below;
         break;
       }
     }
@@ -243,15 +253,17 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
 // After a quick turn of the fixed order, whose refuted digits leave the grid, a search for two
 // solutions (the one for the answer) goes one fixed-order branch deep (see first_in_order). Then
-// the free search restarts with reshuffled choices on a schedule of short and occasionally long
-// rounds (see kRestartSteps), the first as the guide leads; and whenever it has spent as much as
-// the fixed-order search's next budget, that search runs with it, budgets doubling. Each search
-// has inputs on which it needs exponential time and the other does not, and together they cost
-// at most a small factor over the one that finishes first. Before the second round the grid's
+// three searches take turns until one finishes: the free search restarted with reshuffled
+// choices on a schedule of mostly short rounds (see kRestartSteps), the first as the guide leads,
+// which finds solutions that one search order meets only after a long detour; and, whenever the
+// restarts have spent as much as their next budget, the free search as the guide leads and the
+// search in the fixed order, budgets doubling, which refute what takes many steps in one go. Each
+// has inputs on which it needs exponential time and the others do not, and together they cost at
+// most a small factor over the one that finishes first. Before the second round the grid's
 // failing digits are dropped. With a limit of 2 and exactly one solution the free search's
 // witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
-// `guide`, if given, guides the free search's first round (see count_solutions).
+// `guide`, if given, guides the free search's unshuffled rounds (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
                 const DigitBoards* guide, std::uint64_t& nodes) {
   DigitBoards grid = known;
@@ -264,11 +276,11 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
     if (split != DecidedNothing) return split;
     if (!propagate(grid)) return DecidedNone;
   }
-  std::uint64_t free_steps = 0;
-  std::uint64_t in_order_budget = kCheapBudget;
+  std::uint64_t shuffled_steps = 0;
+  std::uint64_t long_budget = kCheapBudget;
   for (std::uint64_t round = 1;; ++round) {
     // The first round did not settle it: before the others, the digits that fail at once go,
-    // which refutes at the root what both searches would meet only deep down.
+    // which refutes at the root what every search would meet only deep down.
     if (round == 2 && !drop_failing_digits(grid, nodes)) return DecidedNone;
     if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
     const std::uint64_t budget = restart_length(round) * kRestartSteps;
@@ -276,18 +288,18 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
                           ? count_solutions(grid, limit, witness, nodes, budget, guide)
                           : count_solutions(grid, limit, witness, nodes, budget, nullptr,
                                             static_cast<std::uint32_t>(round) * kShuffleSeedStep);
-    if (count == 0) return DecidedNone;
-    if (count == 1 && limit == 2) {
-      take_solution(board, witness);
-      return DecidedAnswer;
-    }
-    if (count != kCountUnfinished) return DecidedWitness;
-    free_steps += budget;
-    if (free_steps >= in_order_budget) {
-      const Decision in_order = search_in_order(board, grid, nodes, nodes + in_order_budget);
-      if (in_order != DecidedNothing) return in_order;
-      in_order_budget *= 2;
-    }
+    const Decision restarted = count_decision(board, count, limit, witness);
+    if (restarted != DecidedNothing) return restarted;
+    shuffled_steps += budget;
+    if (shuffled_steps < long_budget) continue;
+    // Restarts do not add up to a long refutation: the two searches that never restart get as
+    // many steps, in rounds of doubling budgets.
+    const Decision whole = count_decision(
+        board, count_solutions(grid, limit, witness, nodes, long_budget, guide), limit, witness);
+    if (whole != DecidedNothing) return whole;
+    const Decision in_order = search_in_order(board, grid, nodes, nodes + long_budget);
+    if (in_order != DecidedNothing) return in_order;
+    long_budget *= 2;
   }
 }
 
