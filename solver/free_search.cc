@@ -171,7 +171,7 @@ struct Count {
   const DigitBoards* guide;
   std::uint64_t nodes;
   std::uint64_t budget;
-  // The state of a shuffled search's random choices; 0 for a search in order.
+  // The state of a shuffled search's random choices; 0 for an unshuffled search.
   std::uint32_t shuffle;
   bool gave_up;
 };
