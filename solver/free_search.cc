@@ -215,11 +215,11 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   ++count.nodes;
   Branch branch;
   // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
-  // be filled, yet would take an exponential search to refute. It costs about a node, so it runs
-  // where it pays: on the grid a search starts from, on grids so open that no cell is down to
-  // two digits, and everywhere in a search given a large budget, which is on a hard grid.
-  const bool thorough = count.nodes == 1 || count.budget > kCheapBudget;
-  if ((!choose_branch(boards, branch, count.shuffle) || thorough) &&
+  // be filled, yet would take an exponential search to refute. It costs about two nodes, so it
+  // runs where it pays: on the grid a search starts from, and on grids so open that no cell is
+  // down to two digits. At every step even of a long refutation it cut a fifth of the steps but
+  // made them cost two and a half times as much.
+  if ((!choose_branch(boards, branch, count.shuffle) || count.nodes == 1) &&
       !every_unit_can_be_filled(boards))
     return;
   // A search given a large budget is on a hard grid, whose own failing digits its caller has

@@ -11,9 +11,8 @@
 
 #include "solver/propagation.h"
 
-// A budget up to this is a cheap first try; a search given more is on a hard grid: it checks
-// every unit at every step (see every_unit_can_be_filled), and drops the failing digits (see
-// drop_failing_digits) of each grid one step below the one it starts from.
+// A budget up to this is a cheap first try; a search given more is on a hard grid: it drops the
+// failing digits (see drop_failing_digits) of each grid one step below the one it starts from.
 constexpr std::uint64_t kCheapBudget = 1024;
 
 // What count_solutions returns when it ran out of branching steps before it could tell.
