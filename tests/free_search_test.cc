@@ -16,6 +16,15 @@ DigitBoards propagated(const std::string& digits) {
   return boards;
 }
 
+// Propagated boards for `digits` whose failing digits are dropped, as a long search gets them.
+DigitBoards with_failing_digits_dropped(const std::string& digits) {
+  DigitBoards boards = propagated(digits);
+  std::uint64_t probes = 0;
+  EXPECT_TRUE(drop_failing_digits(boards, probes));
+  EXPECT_FALSE(all_settled(boards));
+  return boards;
+}
+
 // A witness must be a whole valid grid that keeps the givens.
 void expect_solution_of(const DigitBoards& witness, const std::string& puzzle) {
   ASSERT_TRUE(all_settled(witness));
@@ -74,10 +83,8 @@ TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
 TEST(FreeSearch, ALongSearchDropsFailingDigitsOneStepDown) {
   const std::string puzzle =
       "000000300000000002000000800000500000000238000000700000100002000000640008500080070";
-  DigitBoards boards = propagated(puzzle);
+  const DigitBoards boards = with_failing_digits_dropped(puzzle);
   std::uint64_t nodes = 0;
-  ASSERT_TRUE(drop_failing_digits(boards, nodes));
-  ASSERT_FALSE(all_settled(boards));
   DigitBoards witness = {};
   EXPECT_EQ(count_solutions(boards, 2, witness, nodes, kCheapBudget), kCountUnfinished);
   EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 2 * kCheapBudget), 2);
@@ -116,10 +123,8 @@ TEST(FreeSearch, AShuffledSearchReachesOtherSolutionsAndHeedsNoGuide) {
 TEST(FreeSearch, ReshuffledSearchesAvoidALargeEmptyBranch) {
   const std::string puzzle =
       "000000000800040007001200305020000000000000740010000000000004000700080000000007000";
-  DigitBoards boards = propagated(puzzle);
+  const DigitBoards boards = with_failing_digits_dropped(puzzle);
   std::uint64_t nodes = 0;
-  ASSERT_TRUE(drop_failing_digits(boards, nodes));
-  ASSERT_FALSE(all_settled(boards));
   DigitBoards witness = {};
   EXPECT_EQ(count_solutions(boards, 2, witness, nodes, 16 * kCheapBudget), kCountUnfinished);
   int told = 0;
