@@ -125,6 +125,25 @@ enum Decision {
   DecidedNothing,
 };
 
+// What settling one digit in one cell of a grid left.
+enum Opening {
+  // A contradiction: the digit holds no solution there.
+  OpeningFailed,
+  // Every cell settled: the board now holds that solution.
+  OpeningSolved,
+  // Cells still open.
+  OpeningOpen,
+};
+
+// Settles `digit` in `cell` of `branch`, a copy of the board's grid, and propagates; if that
+// settles every cell, the board takes the solution.
+Opening open_branch(Board& board, DigitBoards& branch, int cell, int digit) {
+  if (!settle_cell(branch, cell, digit) || !propagate(branch)) return OpeningFailed;
+  if (!all_settled(branch)) return OpeningOpen;
+  take_solution(board, branch);
+  return OpeningSolved;
+}
+
 // Searches for the board's first solution in the fixed order itself: branch on the first empty
 // cell with the fewest free digits, try them in ascending order, skip what propagation rules
 // out. Stops when `nodes` reaches `budget_end`. If `refuted` is given, each digit found to hold
@@ -147,11 +166,9 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
   for (DigitSet left = possible; left != 0; left &= left - 1) {
     const int digit = lowest_digit(left);
     DigitBoards branch = known;
-    if (settle_cell(branch, cell, digit) && propagate(branch)) {
-      if (all_settled(branch)) {
-        take_solution(board, branch);
-        return DecidedAnswer;
-      }
+    const Opening opening = open_branch(board, branch, cell, digit);
+    if (opening == OpeningSolved) return DecidedAnswer;
+    if (opening == OpeningOpen) {
       place_digit(board, cell, digit);
       const Decision below = search_in_order(board, branch, nodes, budget_end);
       if (below == DecidedAnswer) return below;
@@ -201,11 +218,9 @@ Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
   for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
     const int digit = lowest_digit(left);
     DigitBoards branch = grid;
-    if (settle_cell(branch, cell, digit) && propagate(branch)) {
-      if (all_settled(branch)) {
-        take_solution(board, branch);
-        return DecidedAnswer;
-      }
+    const Opening opening = open_branch(board, branch, cell, digit);
+    if (opening == OpeningSolved) return DecidedAnswer;
+    if (opening == OpeningOpen) {
       const Decision below = count_decision(
           board, count_solutions(branch, 2, witness, nodes, kCheapBudget), 2, witness);
       if (below == DecidedAnswer) return below;
@@ -320,11 +335,9 @@ void walk_fixed_order(Board& board, DigitBoards& known, DigitBoards& witness,
       for (DigitSet below = possible & (digit_bit(chosen) - 1); below != 0; below &= below - 1) {
         const int digit = lowest_digit(below);
         DigitBoards branch = known;
-        if (settle_cell(branch, cell, digit) && propagate(branch)) {
-          if (all_settled(branch)) {
-            take_solution(board, branch);
-            return;
-          }
+        const Opening opening = open_branch(board, branch, cell, digit);
+        if (opening == OpeningSolved) return;
+        if (opening == OpeningOpen) {
           // The witness differs from this branch in one cell: it guides the free search.
           place_digit(board, cell, digit);
           const DigitBoards guide = witness;
