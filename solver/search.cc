@@ -4,6 +4,7 @@
 #include "solver/cell_geometry.h"
 #include "solver/digit_sets.h"
 #include "solver/free_search.h"
+#include "solver/learning_search.h"
 #include "solver/propagation.h"
 
 namespace {
@@ -255,6 +256,11 @@ std::uint64_t restart_length(std::uint64_t round) {
   }
 }
 
+// The learning search first gets a turn when the restarts have spent this many steps; it gets as
+// many choices as they have spent, which makes it the dearer by some small factor on grids that
+// the restarts settle soon after.
+constexpr std::uint64_t kLearningStart = 128;
+
 // The decision on a grid whose every cell is settled: its one solution.
 Decision settled_decision(Board& board, const DigitBoards& grid, int limit, DigitBoards& witness) {
   if (limit == 1) {
@@ -293,6 +299,7 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
   }
   std::uint64_t shuffled_steps = 0;
   std::uint64_t long_budget = kCheapBudget;
+  std::uint64_t learning_budget = kLearningStart;
   for (std::uint64_t round = 1;; ++round) {
     // The first round did not settle it: before the others, the digits that fail at once go,
     // which refutes at the root what every search would meet only deep down.
@@ -306,6 +313,12 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
     const Decision restarted = count_decision(board, count, limit, witness);
     if (restarted != DecidedNothing) return restarted;
     shuffled_steps += budget;
+    if (shuffled_steps >= learning_budget) {
+      const Decision learned = count_decision(
+          board, count_with_learning(grid, limit, witness, nodes, learning_budget), limit, witness);
+      if (learned != DecidedNothing) return learned;
+      learning_budget *= 2;
+    }
     if (shuffled_steps < long_budget) continue;
     // Restarts do not add up to a long refutation: the two searches that never restart get as
     // many steps, in rounds of doubling budgets.

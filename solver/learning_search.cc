@@ -1,0 +1,556 @@
+#include "solver/learning_search.h"
+
+#include "solver/free_search.h"
+
+namespace {
+
+// Statement v = 9 cell + d reads "cell holds digit d + 1". Literal 2 v asserts it, 2 v + 1
+// denies it.
+constexpr int kStatementCount = kCellCount * kGridSize;
+
+// The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
+// digit and row, digit and column, digit and box (its places there).
+constexpr int kRuleCount = 4 * kCellCount;
+constexpr int kRulesPerStatement = 4;
+
+struct Rules {
+  std::uint16_t statements[kRuleCount][kGridSize];
+  std::uint16_t of[kStatementCount][kRulesPerStatement];
+  constexpr Rules() : statements(), of() {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      const int row = cell_row(cell);
+      const int column = cell_column(cell);
+      for (int d = 0; d < kGridSize; ++d) {
+        const int statement = cell * kGridSize + d;
+        const int rule[kRulesPerStatement] = {cell, kCellCount + row * kGridSize + d,
+                                              2 * kCellCount + column * kGridSize + d,
+                                              3 * kCellCount + cell_box(cell) * kGridSize + d};
+        const int place[kRulesPerStatement] = {d, column, row,
+                                               row % kBoxSize * kBoxSize + column % kBoxSize};
+        for (int k = 0; k < kRulesPerStatement; ++k) {
+          of[statement][k] = static_cast<std::uint16_t>(rule[k]);
+          statements[rule[k]][place[k]] = static_cast<std::uint16_t>(statement);
+        }
+      }
+    }
+  }
+};
+constexpr Rules kRules;
+
+// Why a statement has its value.
+enum Reason : std::uint8_t {
+  // A choice, or a fact of the grid the search started from (level 0).
+  kChosen,
+  // Denied because statement `reason` of one of its rules holds: the clause {not it, not that}.
+  kExcluded,
+  // Asserted because every other statement of rule `reason` is denied: that rule's clause.
+  kLastOfRule,
+  // Asserted by the learned clause at `reason` in the store.
+  kLearned,
+};
+
+constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
+// A clause in the store: its size and, above bit 16, its number of distinct choice levels (0
+// for a clause that forbids a solution already found: it is never forgotten); the links to the
+// next clause that watches its first and its second literal; then its literals. The first two
+// are watched: the clause is looked at only when one of them is denied.
+constexpr int kClauseHeader = 3;
+
+struct Learner {
+  // +1 asserted, -1 denied, 0 open.
+  std::int8_t value[kStatementCount];
+  std::uint8_t reason_kind[kStatementCount];
+  // Choice levels number at most the cells: each choice settles a cell.
+  std::uint8_t level[kStatementCount];
+  std::uint8_t seen[kStatementCount];
+  std::uint32_t reason[kStatementCount];
+  // Per rule, its statements not denied.
+  std::uint8_t open[kRuleCount];
+  std::uint16_t trail[kStatementCount];
+  int trail_size;
+  int queue_head;
+  int level_now;
+  std::uint16_t level_start[kCellCount + 2];
+  double activity[kStatementCount];
+  double bump;
+  std::uint32_t watch[2 * kStatementCount];
+  std::uint32_t store[kLearningStoreWords];
+  std::uint32_t store_used;
+  std::uint32_t store_capacity;
+};
+
+// The contradiction propagation met, as a clause all of whose literals are false: with kind
+// kExcluded, statements `first` and `second` of one rule both hold; with kLastOfRule, rule
+// `first` has every statement denied; with kLearned, the clause at `first` is false.
+struct Conflict {
+  Reason kind;
+  std::uint32_t first;
+  std::uint32_t second;
+};
+
+bool literal_true(const Learner& s, int literal) {
+  return s.value[literal >> 1] == ((literal & 1) != 0 ? -1 : 1);
+}
+
+bool literal_false(const Learner& s, int literal) {
+  return s.value[literal >> 1] == ((literal & 1) != 0 ? 1 : -1);
+}
+
+// The literal of an assigned statement that its value makes false.
+int false_literal(const Learner& s, int statement) {
+  return 2 * statement + (s.value[statement] > 0 ? 1 : 0);
+}
+
+void assign(Learner& s, int literal, Reason kind, std::uint32_t reason) {
+  const int statement = literal >> 1;
+  s.value[statement] = (literal & 1) != 0 ? -1 : 1;
+  s.level[statement] = static_cast<std::uint8_t>(s.level_now);
+  s.reason_kind[statement] = kind;
+  s.reason[statement] = reason;
+  s.trail[s.trail_size++] = static_cast<std::uint16_t>(statement);
+  if ((literal & 1) != 0) {
+    for (const std::uint16_t rule : kRules.of[statement]) --s.open[rule];
+  }
+}
+
+// Undoes every assignment above choice level `level`.
+void cancel_until(Learner& s, int level) {
+  if (s.level_now <= level) return;
+  const int keep = s.level_start[level + 1];
+  for (int i = s.trail_size - 1; i >= keep; --i) {
+    const int statement = s.trail[i];
+    if (s.value[statement] < 0) {
+      for (const std::uint16_t rule : kRules.of[statement]) ++s.open[rule];
+    }
+    s.value[statement] = 0;
+  }
+  s.trail_size = keep;
+  s.queue_head = keep;
+  s.level_now = level;
+}
+
+std::uint32_t clause_size(const Learner& s, std::uint32_t clause) {
+  return s.store[clause] & 0xFFFF;
+}
+
+// Looks at the clauses watching `literal`, just made false: each finds another literal to
+// watch, or asserts its other watched literal, or is the conflict.
+bool propagate_clauses(Learner& s, int literal, Conflict& conflict) {
+  std::uint32_t* link = &s.watch[literal];
+  while (*link != kNoClause) {
+    const std::uint32_t clause = *link;
+    std::uint32_t* const header = &s.store[clause];
+    std::uint32_t* const literals = header + kClauseHeader;
+    if (literals[0] == static_cast<std::uint32_t>(literal)) {
+      literals[0] = literals[1];
+      literals[1] = static_cast<std::uint32_t>(literal);
+      const std::uint32_t first_link = header[1];
+      header[1] = header[2];
+      header[2] = first_link;
+    }
+    // Now the false literal is the second watched one.
+    if (literal_true(s, static_cast<int>(literals[0]))) {
+      link = &header[2];
+      continue;
+    }
+    const std::uint32_t size = clause_size(s, clause);
+    bool moved = false;
+    for (std::uint32_t k = 2; k < size; ++k) {
+      if (literal_false(s, static_cast<int>(literals[k]))) continue;
+      literals[1] = literals[k];
+      literals[k] = static_cast<std::uint32_t>(literal);
+      *link = header[2];
+      header[2] = s.watch[literals[1]];
+      s.watch[literals[1]] = clause;
+      moved = true;
+      break;
+    }
+    if (moved) continue;
+    link = &header[2];
+    if (literal_false(s, static_cast<int>(literals[0]))) {
+      conflict = {kLearned, clause, 0};
+      return false;
+    }
+    assign(s, static_cast<int>(literals[0]), kLearned, clause);
+  }
+  return true;
+}
+
+// Draws the consequences of every assignment not yet looked at. Returns false, with the
+// conflict, on a contradiction.
+bool propagate_learner(Learner& s, Conflict& conflict) {
+  while (s.queue_head < s.trail_size) {
+    const int statement = s.trail[s.queue_head++];
+    if (s.value[statement] > 0) {
+      for (const std::uint16_t rule : kRules.of[statement]) {
+        for (const std::uint16_t other : kRules.statements[rule]) {
+          if (other == statement || s.value[other] < 0) continue;
+          if (s.value[other] > 0) {
+            conflict = {kExcluded, static_cast<std::uint32_t>(statement), other};
+            return false;
+          }
+          assign(s, 2 * other + 1, kExcluded, static_cast<std::uint32_t>(statement));
+        }
+      }
+    } else {
+      for (const std::uint16_t rule : kRules.of[statement]) {
+        if (s.open[rule] == 0) {
+          conflict = {kLastOfRule, rule, 0};
+          return false;
+        }
+        if (s.open[rule] > 1) continue;
+        for (const std::uint16_t other : kRules.statements[rule]) {
+          if (s.value[other] == 0) assign(s, 2 * other, kLastOfRule, rule);
+        }
+      }
+    }
+    if (!propagate_clauses(s, false_literal(s, statement), conflict)) return false;
+  }
+  return true;
+}
+
+// Calls `visit` with each literal of a clause: a reason (kind, reason) of statement `implied`,
+// or a conflict (kind, first, second).
+template <typename Visit>
+void for_each_literal(const Learner& s, Reason kind, std::uint32_t reason, std::uint32_t implied,
+                      Visit visit) {
+  switch (kind) {
+    case kExcluded:
+      visit(static_cast<int>(2 * implied + 1));
+      visit(static_cast<int>(2 * reason + 1));
+      break;
+    case kLastOfRule:
+      for (const std::uint16_t statement : kRules.statements[reason]) visit(2 * statement);
+      break;
+    case kLearned:
+      for (std::uint32_t k = 0; k < clause_size(s, reason); ++k) {
+        visit(static_cast<int>(s.store[reason + kClauseHeader + k]));
+      }
+      break;
+    case kChosen:
+      break;
+  }
+}
+
+void bump_activity(Learner& s, int statement) {
+  s.activity[statement] += s.bump;
+  if (s.activity[statement] < 1e100) return;
+  for (double& activity : s.activity) activity *= 1e-100;
+  s.bump *= 1e-100;
+}
+
+// A learned clause and where the search goes back to.
+struct Lesson {
+  std::uint16_t literals[kStatementCount];
+  int size;
+  int levels;
+  int back_to;
+};
+
+// Traces the conflict back to the first statement of the current level through which every
+// path to it runs, and learns a clause: that statement's literal, which the clause asserts once
+// the search has gone back, and the literals of earlier levels that led there.
+void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
+  lesson.size = 1;
+  int pending = 0;
+  int resolved = -1;
+  int index = s.trail_size - 1;
+  Reason kind = conflict.kind;
+  std::uint32_t reason = conflict.first;
+  std::uint32_t implied = conflict.second;
+  for (;;) {
+    for_each_literal(s, kind, reason, implied, [&](int literal) {
+      const int statement = literal >> 1;
+      if (statement == resolved || s.seen[statement] != 0 || s.level[statement] == 0) return;
+      s.seen[statement] = 1;
+      bump_activity(s, statement);
+      if (s.level[statement] == s.level_now) {
+        ++pending;
+      } else {
+        lesson.literals[lesson.size++] = static_cast<std::uint16_t>(literal);
+      }
+    });
+    while (s.seen[s.trail[index]] == 0) --index;
+    resolved = s.trail[index--];
+    s.seen[resolved] = 0;
+    if (--pending == 0) break;
+    kind = static_cast<Reason>(s.reason_kind[resolved]);
+    reason = s.reason[resolved];
+    implied = static_cast<std::uint32_t>(resolved);
+  }
+  lesson.literals[0] = static_cast<std::uint16_t>(false_literal(s, resolved));
+
+  // A literal whose own reason lies wholly inside the clause adds nothing to it. Such literals
+  // are marked 2 first and dropped after, so that each is still seen while the others are judged.
+  for (int i = 1; i < lesson.size; ++i) {
+    const int statement = lesson.literals[i] >> 1;
+    if (s.reason_kind[statement] == kChosen) continue;
+    bool redundant = true;
+    for_each_literal(s, static_cast<Reason>(s.reason_kind[statement]), s.reason[statement],
+                     static_cast<std::uint32_t>(statement), [&](int literal) {
+                       const int other = literal >> 1;
+                       if (other != statement && s.seen[other] == 0 && s.level[other] != 0)
+                         redundant = false;
+                     });
+    if (redundant) s.seen[statement] = 2;
+  }
+  int kept = 1;
+  for (int i = 1; i < lesson.size; ++i) {
+    const int statement = lesson.literals[i] >> 1;
+    if (s.seen[statement] == 1) lesson.literals[kept++] = lesson.literals[i];
+    s.seen[statement] = 0;
+  }
+  lesson.size = kept;
+
+  // The highest earlier level goes second, to be watched: going back there leaves the clause
+  // with its first literal alone open.
+  lesson.back_to = 0;
+  std::uint8_t level_seen[kCellCount + 2] = {};
+  lesson.levels = 0;
+  for (int i = 1; i < lesson.size; ++i) {
+    const int level = s.level[lesson.literals[i] >> 1];
+    if (level_seen[level] == 0) {
+      level_seen[level] = 1;
+      ++lesson.levels;
+    }
+    if (level > lesson.back_to) {
+      lesson.back_to = level;
+      const std::uint16_t highest = lesson.literals[i];
+      lesson.literals[i] = lesson.literals[1];
+      lesson.literals[1] = highest;
+    }
+  }
+}
+
+// Stores a clause of two or more literals, watching its first two. Returns its place, or
+// kNoClause if the store is full.
+std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, int levels) {
+  if (s.store_used + kClauseHeader + static_cast<std::uint32_t>(size) > s.store_capacity) {
+    return kNoClause;
+  }
+  const std::uint32_t clause = s.store_used;
+  std::uint32_t* const header = &s.store[clause];
+  header[0] = static_cast<std::uint32_t>(size) | static_cast<std::uint32_t>(levels) << 16;
+  header[1] = s.watch[literals[0]];
+  s.watch[literals[0]] = clause;
+  header[2] = s.watch[literals[1]];
+  s.watch[literals[1]] = clause;
+  for (int k = 0; k < size; ++k) header[kClauseHeader + k] = literals[k];
+  s.store_used += kClauseHeader + static_cast<std::uint32_t>(size);
+  return clause;
+}
+
+// At level 0, makes room in the store: forgets the clauses spanning more than `keep_levels`
+// levels that end at or before `keep_from`, and drops from the rest the literals level 0 has
+// made false, so that no clause watches a false literal. Returns false if that leaves a clause
+// with no literal: no solution remains.
+bool forget_clauses(Learner& s, std::uint32_t keep_from, std::uint32_t keep_levels) {
+  for (std::uint32_t& head : s.watch) head = kNoClause;
+  const std::uint32_t end = s.store_used;
+  s.store_used = 0;
+  bool holds = true;
+  for (std::uint32_t clause = 0; clause < end;) {
+    const std::uint32_t size = clause_size(s, clause);
+    const std::uint32_t levels = s.store[clause] >> 16;
+    const std::uint32_t next = clause + kClauseHeader + size;
+    // Copied out first: the clause may move down over itself.
+    std::uint16_t literals[kStatementCount];
+    int open = 0;
+    bool satisfied = false;
+    for (std::uint32_t k = 0; k < size; ++k) {
+      const int literal = static_cast<int>(s.store[clause + kClauseHeader + k]);
+      satisfied = satisfied || literal_true(s, literal);
+      if (!literal_false(s, literal)) literals[open++] = static_cast<std::uint16_t>(literal);
+    }
+    clause = next;
+    if (satisfied || (levels > keep_levels && next <= keep_from)) continue;
+    if (open == 0) holds = false;
+    if (open == 1) assign(s, literals[0], kChosen, 0);
+    if (open >= 2) store_clause(s, literals, open, static_cast<int>(levels));
+  }
+  return holds;
+}
+
+// What became of a clause the search learned.
+enum Stored {
+  // Stored: the search may go on where it is.
+  kStoredHere,
+  // The store was full: the search went back to level 0 to forget clauses, where every
+  // literal of the new clause is open, and stored it.
+  kStoredAtLevelZero,
+  // Even forgetting every learned clause did not make room.
+  kNotStored,
+  // Forgetting met a clause with no literal left: no solution remains.
+  kNoneLeft,
+};
+
+// Stores a clause, going back to level 0 and forgetting clauses if the store is full: first the
+// older ones of those that span more than two levels, which are the least likely to be of use
+// again, then every learned one. `clause` gets its place.
+Stored learn_clause(Learner& s, const std::uint16_t* literals, int size, int levels,
+                    std::uint32_t& clause) {
+  clause = store_clause(s, literals, size, levels);
+  if (clause != kNoClause) return kStoredHere;
+  cancel_until(s, 0);
+  if (!forget_clauses(s, s.store_used / 2, 2)) return kNoneLeft;
+  clause = store_clause(s, literals, size, levels);
+  if (clause != kNoClause) return kStoredAtLevelZero;
+  if (!forget_clauses(s, s.store_used, 0)) return kNoneLeft;
+  clause = store_clause(s, literals, size, levels);
+  return clause != kNoClause ? kStoredAtLevelZero : kNotStored;
+}
+
+// The length of restart `round` (from 1) in Luby's sequence, as the free search rounds use.
+std::uint64_t luby(std::uint64_t round) {
+  for (;;) {
+    int k = 1;
+    while ((std::uint64_t{1} << k) - 1 < round) ++k;
+    if ((std::uint64_t{1} << k) - 1 == round) return std::uint64_t{1} << (k - 1);
+    round -= (std::uint64_t{1} << (k - 1)) - 1;
+  }
+}
+
+// The search goes back to level 0, keeping what it learned, after a number of conflicts that
+// follows Luby's sequence in units of this.
+constexpr std::uint64_t kRestartConflicts = 64;
+
+// Each conflict makes the activity it adds this much larger, so recent conflicts count most.
+constexpr double kActivityDecay = 0.95;
+
+// The open statement with the most activity: the one most involved in recent conflicts.
+int choose_statement(const Learner& s) {
+  int best = -1;
+  double most = -1;
+  for (int statement = 0; statement < kStatementCount; ++statement) {
+    if (s.value[statement] == 0 && s.activity[statement] > most) {
+      most = s.activity[statement];
+      best = statement;
+    }
+  }
+  return best;
+}
+
+void store_solution(const Learner& s, DigitBoards& solution) {
+  solution = DigitBoards{};
+  for (int statement = 0; statement < kStatementCount; ++statement) {
+    if (s.value[statement] <= 0) continue;
+    const int cell = statement / kGridSize;
+    solution.cells[statement % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
+  }
+  for (std::uint32_t& band : solution.settled) band = (1u << kBandCells) - 1;
+}
+
+// Sets up the search on `boards` at level 0: every digit they rule out is denied.
+void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
+  for (int statement = 0; statement < kStatementCount; ++statement) {
+    s.value[statement] = 0;
+    s.seen[statement] = 0;
+    s.activity[statement] = 0;
+  }
+  for (std::uint8_t& open : s.open) open = kGridSize;
+  for (std::uint32_t& head : s.watch) head = kNoClause;
+  s.trail_size = 0;
+  s.queue_head = 0;
+  s.level_now = 0;
+  s.bump = 1;
+  s.store_used = 0;
+  s.store_capacity = store_words;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const DigitSet digits = cell_digits(boards, cell);
+    for (int d = 0; d < kGridSize; ++d) {
+      if ((digits & digit_bit(d + 1)) == 0) assign(s, 2 * (cell * kGridSize + d) + 1, kChosen, 0);
+    }
+  }
+}
+
+// Learns from a conflict above level 0 and goes back to where the learned clause asserts its
+// first literal. Returns false iff no solution remains.
+bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
+  analyze(s, conflict, lesson);
+  cancel_until(s, lesson.back_to);
+  s.bump /= kActivityDecay;
+  if (lesson.size == 1) {
+    assign(s, lesson.literals[0], kChosen, 0);
+    return true;
+  }
+  std::uint32_t clause;
+  switch (learn_clause(s, lesson.literals, lesson.size, lesson.levels, clause)) {
+    case kStoredHere:
+      assign(s, lesson.literals[0], kLearned, clause);
+      return true;
+    case kNoneLeft:
+      return false;
+    default:
+      // Back at level 0, or the clause lost: either way the search goes on soundly from where
+      // it is, having only missed an inference.
+      return true;
+  }
+}
+
+// After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
+// level 0 holds another digit. The clause is kept forever (its levels are 0): forgetting it
+// would let the solution be counted again.
+Stored forbid_solution(Learner& s) {
+  std::uint16_t literals[kCellCount];
+  int size = 0;
+  for (int statement = 0; statement < kStatementCount; ++statement) {
+    if (s.value[statement] > 0 && s.level[statement] > 0) {
+      literals[size++] = static_cast<std::uint16_t>(2 * statement + 1);
+    }
+  }
+  cancel_until(s, 0);
+  if (size == 0) return kNoneLeft;
+  if (size == 1) {
+    assign(s, literals[0], kChosen, 0);
+    return kStoredAtLevelZero;
+  }
+  std::uint32_t clause;
+  return learn_clause(s, literals, size, 0, clause);
+}
+
+}  // namespace
+
+int count_with_learning(const DigitBoards& boards, int limit, DigitBoards& witness,
+                        std::uint64_t& nodes, std::uint64_t budget, std::uint32_t store_words) {
+  Learner s;
+  start(s, boards, store_words);
+  int found = 0;
+  std::uint64_t choices = 0;
+  std::uint64_t conflicts = 0;
+  std::uint64_t restart = 1;
+  std::uint64_t next_restart = kRestartConflicts;
+  Lesson lesson;
+  for (;;) {
+    Conflict conflict;
+    if (!propagate_learner(s, conflict)) {
+      if (s.level_now == 0 || !learn_from(s, conflict, lesson)) break;
+      ++conflicts;
+      continue;
+    }
+    if (s.trail_size == kStatementCount) {
+      if (found++ == 0) store_solution(s, witness);
+      if (found == limit) break;
+      const Stored forbidden = forbid_solution(s);
+      if (forbidden == kNoneLeft) break;
+      if (forbidden == kNotStored) {
+        found = kCountUnfinished;
+        break;
+      }
+      continue;
+    }
+    if (conflicts >= next_restart) {
+      cancel_until(s, 0);
+      next_restart = conflicts + luby(++restart) * kRestartConflicts;
+    }
+    if (choices == budget) {
+      found = kCountUnfinished;
+      break;
+    }
+    ++choices;
+    const int statement = choose_statement(s);
+    s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
+    assign(s, 2 * statement, kChosen, 0);
+  }
+  nodes += choices;
+  return found;
+}
