@@ -4,17 +4,10 @@
 
 #include <string>
 
+#include "tests/solution_checks.h"
 #include "tests/test_grids.h"
 
 namespace {
-
-// Propagated boards for `digits` (81 characters, '0' for an empty cell).
-DigitBoards propagated(const std::string& digits) {
-  DigitBoards boards = boards_of(digits);
-  EXPECT_TRUE(propagate(boards));
-  EXPECT_FALSE(all_settled(boards));
-  return boards;
-}
 
 // Propagated boards for `digits` whose failing digits are dropped, as a long search gets them.
 DigitBoards with_failing_digits_dropped(const std::string& digits) {
@@ -23,33 +16,6 @@ DigitBoards with_failing_digits_dropped(const std::string& digits) {
   EXPECT_TRUE(drop_failing_digits(boards, probes));
   EXPECT_FALSE(all_settled(boards));
   return boards;
-}
-
-// A witness must be a whole valid grid that keeps the givens.
-void expect_solution_of(const DigitBoards& witness, const std::string& puzzle) {
-  ASSERT_TRUE(all_settled(witness));
-  std::string grid(kCellCount, '0');
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    grid[cell] = static_cast<char>('0' + settled_digit(witness, cell));
-    if (puzzle[cell] != '0') {
-      EXPECT_EQ(grid[cell], puzzle[cell]) << "given at cell " << cell;
-    }
-  }
-  for (int unit = 0; unit < kGridSize; ++unit) {
-    DigitSet row = 0;
-    DigitSet column = 0;
-    DigitSet box = 0;
-    for (int i = 0; i < kGridSize; ++i) {
-      row |= digit_bit(grid[unit * kGridSize + i] - '0');
-      column |= digit_bit(grid[i * kGridSize + unit] - '0');
-      const int box_row = unit / kBoxSize * kBoxSize + i / kBoxSize;
-      const int box_column = unit % kBoxSize * kBoxSize + i % kBoxSize;
-      box |= digit_bit(grid[box_row * kGridSize + box_column] - '0');
-    }
-    EXPECT_EQ(row, kAllDigits) << "row " << unit;
-    EXPECT_EQ(column, kAllDigits) << "column " << unit;
-    EXPECT_EQ(box, kAllDigits) << "box " << unit;
-  }
 }
 
 TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {

@@ -1,0 +1,73 @@
+#include "solver/learning_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solver/free_search.h"
+#include "tests/solution_checks.h"
+
+namespace {
+
+struct CountCase {
+  const char* name;
+  std::string puzzle;
+  int limit;
+  int count;
+};
+
+void expect_counts(const CountCase& c, std::uint32_t store_words) {
+  SCOPED_TRACE(c.name);
+  const DigitBoards boards = propagated(c.puzzle);
+  DigitBoards witness = {};
+  std::uint64_t nodes = 0;
+  EXPECT_EQ(count_with_learning(boards, c.limit, witness, nodes, UINT64_MAX, store_words), c.count);
+  EXPECT_GT(nodes, 0u);
+  if (c.count > 0) expect_solution_of(witness, c.puzzle);
+}
+
+TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
+  const CountCase cases[] = {
+      {"a hard puzzle with one solution, limit 2",
+       "000000008003000400090020060000079000000061200060502070008000500010000020405000003", 2, 1},
+      {"the empty grid, limit 1", std::string(kCellCount, '0'), 1, 1},
+      {"the empty grid, limit 2", std::string(kCellCount, '0'), 2, 2},
+      {"sixteen givens and no solution, which propagation alone cannot tell",
+       "000000000000000000120000007000002008210000400080000000000218050500009000900000000", 2, 0},
+      {"eighteen givens and no solution, some 10^5 steps for a search without learning",
+       "300070002800040000400008000000000005000035070000000003000000007700084001500007000", 2, 0},
+      {"exactly two solutions, the digits of a rectangle swapped",
+       "123050789456789123789123456231070895875902364694538217317265948542897631968341570", 2, 2},
+      {"sparse, several solutions that take a search without learning long to find",
+       "000070000800040000400008000050000006000000700030000005000004000700080509000007003", 2, 2},
+  };
+  for (const CountCase& c : cases) expect_counts(c, kLearningStoreWords);
+}
+
+// With a store of 300 words the search forgets clauses tens of times on these grids, most of
+// them after it has forbidden the first solution of the two that have one: if it forgot that
+// clause, or left a clause watching a literal already false, it would count the same solution
+// twice or miss one.
+TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
+  const CountCase cases[] = {
+      {"one solution, forgetting mostly after it",
+       "500600000020000040001020300900800000007040100000009006004070200030000010000005008", 2, 1},
+      {"one solution, forgetting before and after it",
+       "900004000030060070005000800020106000000070003000200010008000900070010060400000005", 2, 1},
+      {"no solution",
+       "300070002800040000400008000000000005000035070000000003000000007700084001500007000", 2, 0},
+  };
+  for (const CountCase& c : cases) expect_counts(c, 300);
+}
+
+TEST(LearningSearch, GivesUpWhenItsChoicesRunOut) {
+  const std::string puzzle =
+      "000000000000000000120000007000002008210000400080000000000218050500009000900000000";
+  const DigitBoards boards = propagated(puzzle);
+  DigitBoards witness = {};
+  std::uint64_t nodes = 0;
+  EXPECT_EQ(count_with_learning(boards, 2, witness, nodes, 10), kCountUnfinished);
+  EXPECT_EQ(nodes, 10u);
+}
+
+}  // namespace
