@@ -417,6 +417,10 @@ constexpr std::uint64_t kRestartConflicts = 64;
 // Each conflict makes the activity it adds this much larger, so recent conflicts count most.
 constexpr double kActivityDecay = 0.95;
 
+// What a denied statement in one of its rules adds to a statement's activity at the start; a
+// conflict adds 1 or more.
+constexpr double kInitialActivityScale = 1e-3;
+
 // The open statement with the most activity: the one most involved in recent conflicts.
 int choose_statement(const Learner& s) {
   int best = -1;
@@ -445,7 +449,6 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
   for (int statement = 0; statement < kStatementCount; ++statement) {
     s.value[statement] = 0;
     s.seen[statement] = 0;
-    s.activity[statement] = 0;
   }
   for (std::uint8_t& open : s.open) open = kGridSize;
   for (std::uint32_t& head : s.watch) head = kNoClause;
@@ -460,6 +463,14 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
     for (int d = 0; d < kGridSize; ++d) {
       if ((digits & digit_bit(d + 1)) == 0) assign(s, 2 * (cell * kGridSize + d) + 1, kChosen, 0);
     }
+  }
+  // Until conflicts say otherwise, the search first chooses statements whose rules have the most
+  // statements denied already: as with the fewest candidates, a choice there settles more. The
+  // weights stay far below what one conflict adds.
+  for (int statement = 0; statement < kStatementCount; ++statement) {
+    int denied = 0;
+    for (const std::uint16_t rule : kRules.of[statement]) denied += kGridSize - s.open[rule];
+    s.activity[statement] = denied * kInitialActivityScale;
   }
 }
 

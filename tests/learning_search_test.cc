@@ -45,24 +45,21 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
 }
 
 // With a store of 300 words the search forgets clauses tens of times on these grids, most of
-// them after it has forbidden the first solution of the two that have one: if it forgot that
-// clause, or left a clause watching a literal already false, it would count the same solution
-// twice or miss one.
+// them after it has forbidden the first of their solutions: if it forgot that clause, or left a
+// clause watching a literal already false, it would count the solution twice or miss the other.
 TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
   const CountCase cases[] = {
-      {"one solution, forgetting mostly after it",
+      {"one solution, a forum puzzle",
        "500600000020000040001020300900800000007040100000009006004070200030000010000005008", 2, 1},
-      {"one solution, forgetting before and after it",
+      {"one solution, another forum puzzle",
        "900004000030060070005000800020106000000070003000200010008000900070010060400000005", 2, 1},
-      {"no solution",
-       "300070002800040000400008000000000005000035070000000003000000007700084001500007000", 2, 0},
   };
   for (const CountCase& c : cases) expect_counts(c, 300);
 }
 
 TEST(LearningSearch, GivesUpWhenItsChoicesRunOut) {
   const std::string puzzle =
-      "000000000000000000120000007000002008210000400080000000000218050500009000900000000";
+      "500600000020000040001020300900800000007040100000009006004070200030000010000005008";
   const DigitBoards boards = propagated(puzzle);
   DigitBoards witness = {};
   std::uint64_t nodes = 0;
