@@ -50,12 +50,16 @@ enum Reason : std::uint8_t {
 };
 
 constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
-// A clause in the store: its size and, above bit 16, its number of distinct choice levels (0
-// for a clause that forbids a solution already found: it is never forgotten); the links to the
-// next clause that watches its first and its second literal; then its literals. The first two
-// are watched: the clause is looked at only when one of them is denied.
+// A clause in the store: its size and, above bit 16, the number of distinct choice levels among
+// its literals after the first (0 for a clause that forbids a solution already found: it is
+// never forgotten); the links to the next clause that watches its first and its second literal;
+// then its literals. The first two are watched: the clause is looked at only when one of them
+// is made false.
 constexpr int kClauseHeader = 3;
 
+// The search's state. The trail lists the assigned statements in the order they were assigned;
+// level_start[l] is where choice level l begins on it, and the statements from queue_head on
+// still have their consequences to be drawn.
 struct Learner {
   // +1 asserted, -1 denied, 0 open.
   std::int8_t value[kStatementCount];

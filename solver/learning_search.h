@@ -4,9 +4,10 @@
 // contradiction it traces it back through the deductions that led there to the few choices that
 // caused it, and keeps a clause that forbids that combination. A pattern that a search without
 // memory refutes again in each of thousands of branches is then refuted once: on sparse grids
-// with few solutions or none, this decides in some thousand steps what the free search needs
-// hundreds of thousands for. Like the free search it answers "how many", with a witness, and
-// never decides which solution the solver reports.
+// with few solutions or none, this decides in a few hundred choices what the free search needs
+// up to hundreds of thousands of steps for. Each choice costs some ten of those steps, so the
+// solver turns to it only when the other searches are slow to finish. Like the free search it
+// answers "how many", with a witness, and never decides which solution the solver reports.
 
 #ifndef SUDOKU_SOLVER_LEARNING_SEARCH_H_
 #define SUDOKU_SOLVER_LEARNING_SEARCH_H_

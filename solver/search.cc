@@ -203,8 +203,9 @@ Decision count_decision(Board& board, int count, int limit, const DigitBoards& w
 // holds a solution holds the answer, which is that solution if it is the branch's only one. So
 // the free search proves a solution unique within its branch alone, not against the cell's
 // higher digits. Digits found to hold no solution leave `grid` (unpropagated). Returns
-// DecidedWitness if the first branch with solutions has several, DecidedNothing if a free search
-// gave up. The board is left as it was unless the answer is found.
+// DecidedWitness if the first branch with solutions has several, DecidedNothing if the free
+// searches ran out of the one budget they share. The board is left as it was unless the answer
+// is found.
 // REQUIRES: `grid` is the board's grid propagated, not all settled.
 Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
                         std::uint64_t& nodes) {
@@ -216,14 +217,21 @@ Decision first_in_order(Board& board, DigitBoards& grid, DigitBoards& witness,
     placed[placed_count++] = static_cast<std::uint8_t>(cell);
   }
   Decision result = DecidedNone;
+  // The branches share one cheap budget: a grid whose every branch takes nearly a whole budget to
+  // refute is left to the rounds, which have the learning search.
+  const std::uint64_t budget_end = nodes + kCheapBudget;
   for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
     const int digit = lowest_digit(left);
     DigitBoards branch = grid;
     const Opening opening = open_branch(board, branch, cell, digit);
     if (opening == OpeningSolved) return DecidedAnswer;
     if (opening == OpeningOpen) {
-      const Decision below = count_decision(
-          board, count_solutions(branch, 2, witness, nodes, kCheapBudget), 2, witness);
+      const Decision below =
+          nodes >= budget_end
+              ? DecidedNothing
+              : count_decision(board,
+                               count_solutions(branch, 2, witness, nodes, budget_end - nodes), 2,
+                               witness);
       if (below == DecidedAnswer) return below;
       if (below != DecidedNone) {
         result = below;
@@ -256,9 +264,10 @@ std::uint64_t restart_length(std::uint64_t round) {
   }
 }
 
-// The learning search first gets a turn when the restarts have spent this many steps; it gets as
-// many choices as they have spent, which makes it the dearer by some small factor on grids that
-// the restarts settle soon after.
+// The learning search gets its first turn once the restarts have spent this many steps, and
+// another each time they have spent twice as many as at its last turn, with as many choices as
+// they have spent. Its choices cost some ten steps each, so from then on it takes most of the
+// time; but of all the searches its cost grows the least on grids that are hard for the others.
 constexpr std::uint64_t kLearningStart = 128;
 
 // The decision on a grid whose every cell is settled: its one solution.
@@ -274,15 +283,15 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 // Decides whether the board's grid has a solution, looking for up to `limit` of them (1 or 2).
 // After a quick turn of the fixed order, whose refuted digits leave the grid, a search for two
 // solutions (the one for the answer) goes one fixed-order branch deep (see first_in_order). Then
-// three searches take turns until one finishes: the free search restarted with reshuffled
-// choices on a schedule of mostly short rounds (see kRestartSteps), the first as the guide leads,
-// which finds solutions that one search order meets only after a long detour; and, whenever the
-// restarts have spent as much as their next budget, the free search as the guide leads and the
-// search in the fixed order, budgets doubling, which refute what takes many steps in one go. Each
-// has inputs on which it needs exponential time and the others do not, and together they cost at
-// most a small factor over the one that finishes first. Before the second round the grid's
-// failing digits are dropped. With a limit of 2 and exactly one solution the free search's
-// witness is that answer too.
+// the searches take turns until one finishes: the free search restarted with reshuffled choices
+// on a schedule of mostly short rounds (see kRestartSteps), the first as the guide leads, which
+// finds solutions that one search order meets only after a long detour; the learning search
+// (see kLearningStart), which refutes at once what the others refute branch by branch; and,
+// whenever the restarts have spent as much as their next budget, the free search as the guide
+// leads and the search in the fixed order, budgets doubling. Each has inputs on which it needs
+// far more time than some other, and together they cost at most a small factor over the one
+// that finishes first. Before the second round the grid's failing digits are dropped. With a
+// limit of 2 and exactly one solution the counting searches' witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search's unshuffled rounds (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
