@@ -215,13 +215,13 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   ++count.nodes;
   Branch branch;
   // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
-  // be filled, yet would take an exponential search to refute. It costs about two nodes, so it
-  // runs where it pays: on the grid a search starts from, and on grids so open that no cell is
-  // down to two digits. At every step even of a long refutation it cut a fifth of the steps but
-  // made them cost two and a half times as much.
-  if ((!choose_branch(boards, branch, count.shuffle) || count.nodes == 1) &&
-      !every_unit_can_be_filled(boards))
-    return;
+  // be filled, yet would take an exponential search to refute. It costs about two nodes, and
+  // several on grids so open that no cell is down to two digits, so it runs only on the grid a
+  // search starts from. Below that, the learning search refutes in one go what it would catch:
+  // at every step even of a long refutation it cut a fifth of the steps but made them cost two
+  // and a half times as much.
+  choose_branch(boards, branch, count.shuffle);
+  if (count.nodes == 1 && !every_unit_can_be_filled(boards)) return;
   // A search given a large budget is on a hard grid, whose own failing digits its caller has
   // dropped. The grids one step below it have theirs dropped here, at some thousand propagations
   // each: that cuts away much of what the search would otherwise refute step by step. Deeper
