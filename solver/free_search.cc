@@ -164,6 +164,11 @@ bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shu
   return false;
 }
 
+// A step on a grid so open that no cell is down to two digits weighs every choice of a place,
+// at some eight times the cost of a step that branches on such a cell; it counts as that many
+// steps against the budget, so that a budget buys about as much time on any grid.
+constexpr std::uint64_t kOpenStepWeight = 8;
+
 struct Count {
   int limit;
   int found;
@@ -220,8 +225,8 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // search starts from. Below that, the learning search refutes in one go what it would catch:
   // at every step even of a long refutation it cut a fifth of the steps but made them cost two
   // and a half times as much.
-  choose_branch(boards, branch, count.shuffle);
-  if (count.nodes == 1 && !every_unit_can_be_filled(boards)) return;
+  if (!choose_branch(boards, branch, count.shuffle)) count.nodes += kOpenStepWeight - 1;
+  if (depth == 0 && !every_unit_can_be_filled(boards)) return;
   // A search given a large budget is on a hard grid, whose own failing digits its caller has
   // dropped. The grids one step below it have theirs dropped here, at some thousand propagations
   // each: that cuts away much of what the search would otherwise refute step by step. Deeper

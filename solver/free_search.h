@@ -19,9 +19,10 @@ constexpr std::uint64_t kCheapBudget = 1024;
 constexpr int kCountUnfinished = -1;
 
 // Counts the solutions that fit `boards`, stopping at `limit`, or gives up after `budget`
-// branching steps (each digit tried while dropping failing digits counts as one). Returns the
-// count (at most `limit`), or kCountUnfinished; if it returns a count other than 0, `witness`
-// holds one of the solutions, all cells settled. `nodes` grows by the steps taken.
+// branching steps (a step on a grid where no cell is down to two digits counts as several, each
+// digit tried while dropping failing digits as one). Returns the count (at most `limit`), or
+// kCountUnfinished; if it returns a count other than 0, `witness` holds one of the solutions,
+// all cells settled. `nodes` grows by the steps taken.
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
 // only which solution is found first, never the count. A `shuffle` other than 0 seeds a
