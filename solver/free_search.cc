@@ -222,9 +222,9 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
   // be filled, yet would take an exponential search to refute. It costs about two nodes, and
   // several on grids so open that no cell is down to two digits, so it runs only on the grid a
-  // search starts from. Below that, the learning search refutes in one go what it would catch:
-  // at every step even of a long refutation it cut a fifth of the steps but made them cost two
-  // and a half times as much.
+  // search starts from. Below that, what it would catch is left to the searches this one takes
+  // turns with, the learning search among them: at every step even of a long refutation it cut
+  // a fifth of the steps but made them cost two and a half times as much.
   if (!choose_branch(boards, branch, count.shuffle)) count.nodes += kOpenStepWeight - 1;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
   // A search given a large budget is on a hard grid, whose own failing digits its caller has

@@ -1,6 +1,7 @@
 #include "solver/learning_search.h"
 
 #include "solver/free_search.h"
+#include "solver/restart_schedule.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ constexpr Rules kRules;
 
 // Why a statement has its value.
 enum Reason : std::uint8_t {
-  // A choice, or a fact of the grid the search started from (level 0).
+  // A choice; at level 0, a fact of the grid the search started from or a clause of one
+  // literal it learned.
   kChosen,
   // Denied because statement `reason` of one of its rules holds: the clause {not it, not that}.
   kExcluded,
@@ -50,7 +52,7 @@ enum Reason : std::uint8_t {
 };
 
 constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
-// A clause in the store: its size and, above bit 16, the number of distinct choice levels among
+// A clause in the store: its size and, from bit 16 up, the number of distinct choice levels among
 // its literals after the first (0 for a clause that forbids a solution already found: it is
 // never forgotten); the links to the next clause that watches its first and its second literal;
 // then its literals. The first two are watched: the clause is looked at only when one of them
@@ -345,10 +347,11 @@ std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, 
 }
 
 // At level 0, makes room in the store: forgets the clauses spanning more than `keep_levels`
-// levels that end at or before `keep_from`, and drops from the rest the literals level 0 has
-// made false, so that no clause watches a false literal. Returns false if that leaves a clause
-// with no literal: no solution remains.
-bool forget_clauses(Learner& s, std::uint32_t keep_from, std::uint32_t keep_levels) {
+// levels that end at or before `forget_before`, and drops from the rest the literals level 0
+// has made false, so that no clause watches a literal whose falsity was already drawn upon (a
+// clause left with one literal asserts it, its consequences still to be drawn). Returns false
+// if that leaves a clause with no literal: no solution remains.
+bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_levels) {
   for (std::uint32_t& head : s.watch) head = kNoClause;
   const std::uint32_t end = s.store_used;
   s.store_used = 0;
@@ -367,7 +370,7 @@ bool forget_clauses(Learner& s, std::uint32_t keep_from, std::uint32_t keep_leve
       if (!literal_false(s, literal)) literals[open++] = static_cast<std::uint16_t>(literal);
     }
     clause = next;
-    if (satisfied || (levels > keep_levels && next <= keep_from)) continue;
+    if (satisfied || (levels > keep_levels && next <= forget_before)) continue;
     if (open == 0) holds = false;
     if (open == 1) assign(s, literals[0], kChosen, 0);
     if (open >= 2) store_clause(s, literals, open, static_cast<int>(levels));
@@ -379,8 +382,8 @@ bool forget_clauses(Learner& s, std::uint32_t keep_from, std::uint32_t keep_leve
 enum Stored {
   // Stored: the search may go on where it is.
   kStoredHere,
-  // The store was full: the search went back to level 0 to forget clauses, where every
-  // literal of the new clause is open, and stored it.
+  // The search went back to level 0, where the clause holds: stored after forgetting others
+  // (the store was full), or asserted if it has one literal.
   kStoredAtLevelZero,
   // Even forgetting every learned clause did not make room.
   kNotStored,
@@ -402,16 +405,6 @@ Stored learn_clause(Learner& s, const std::uint16_t* literals, int size, int lev
   if (!forget_clauses(s, s.store_used, 0)) return kNoneLeft;
   clause = store_clause(s, literals, size, levels);
   return clause != kNoClause ? kStoredAtLevelZero : kNotStored;
-}
-
-// The length of restart `round` (from 1) in Luby's sequence, as the free search rounds use.
-std::uint64_t luby(std::uint64_t round) {
-  for (;;) {
-    int k = 1;
-    while ((std::uint64_t{1} << k) - 1 < round) ++k;
-    if ((std::uint64_t{1} << k) - 1 == round) return std::uint64_t{1} << (k - 1);
-    round -= (std::uint64_t{1} << (k - 1)) - 1;
-  }
 }
 
 // The search goes back to level 0, keeping what it learned, after a number of conflicts that
@@ -461,7 +454,7 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
   s.level_now = 0;
   s.bump = 1;
   s.store_used = 0;
-  s.store_capacity = store_words;
+  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
   for (int cell = 0; cell < kCellCount; ++cell) {
     const DigitSet digits = cell_digits(boards, cell);
     for (int d = 0; d < kGridSize; ++d) {
@@ -555,7 +548,7 @@ int count_with_learning(const DigitBoards& boards, int limit, DigitBoards& witne
     }
     if (conflicts >= next_restart) {
       cancel_until(s, 0);
-      next_restart = conflicts + luby(++restart) * kRestartConflicts;
+      next_restart = conflicts + luby_length(++restart) * kRestartConflicts;
     }
     if (choices == budget) {
       found = kCountUnfinished;

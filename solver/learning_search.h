@@ -21,11 +21,12 @@
 constexpr std::uint32_t kLearningStoreWords = 12288;
 
 // Counts the solutions that fit `boards`, stopping at `limit` (1 or 2), or gives up after
-// `budget` choices. Returns the count, or kCountUnfinished; if it returns a count other than 0,
-// `witness` holds one of the solutions, all cells settled. `nodes` grows by the choices made.
-// Needs no allocation: its state lives on the stack, some 70 KB. `store_words` (at most
-// kLearningStoreWords, and at least 90 so that a found solution can be forbidden) caps the
-// store; less than all of it only makes forgetting more frequent.
+// `budget` choices. Returns the count, or kCountUnfinished; if it returns 1 or 2, `witness`
+// holds one of the solutions, all cells settled. `nodes` grows by the choices made. Needs no
+// allocation: its state lives on the stack, some 70 KB. `store_words` caps the store (at most
+// kLearningStoreWords); a store too small for the clauses a grid needs makes the search forget
+// more often, or drop a clause it cannot fit, so that it learns less and may give up; one too
+// small for the clause that forbids a found solution (up to 84 words) makes it give up then.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 int count_with_learning(const DigitBoards& boards, int limit, DigitBoards& witness,
                         std::uint64_t& nodes, std::uint64_t budget,

@@ -6,6 +6,7 @@
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
 #include "solver/propagation.h"
+#include "solver/restart_schedule.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ enum Decision {
   DecidedWitness,
   // The board now holds the grid's first solution in the fixed order.
   DecidedAnswer,
-  // Neither search finished within its budget.
+  // No search finished within its budget.
   DecidedNothing,
 };
 
@@ -186,7 +187,7 @@ Decision search_in_order(Board& board, const DigitBoards& known, std::uint64_t& 
 // none; where it does not finish it costs little.
 constexpr std::uint64_t kQuickOrderBudget = 64;
 
-// The decision that a free search's count of up to `limit` solutions gives; DecidedNothing if
+// The decision that a counting search's count of up to `limit` solutions gives; DecidedNothing if
 // the search gave up.
 Decision count_decision(Board& board, int count, int limit, const DigitBoards& witness) {
   if (count == kCountUnfinished) return DecidedNothing;
@@ -253,17 +254,6 @@ constexpr std::uint64_t kRestartSteps = 128;
 // Successive seeds of the reshuffled restarts differ by this odd number, so none is 0.
 constexpr std::uint32_t kShuffleSeedStep = 2654435761u;
 
-// The length of restart `round` (from 1) in Luby's sequence: 2^(k-1) for round 2^k - 1; the
-// rounds between 2^(k-1) - 1 and 2^k - 1 repeat the sequence from its start.
-std::uint64_t restart_length(std::uint64_t round) {
-  for (;;) {
-    int k = 1;
-    while ((std::uint64_t{1} << k) - 1 < round) ++k;
-    if ((std::uint64_t{1} << k) - 1 == round) return std::uint64_t{1} << (k - 1);
-    round -= (std::uint64_t{1} << (k - 1)) - 1;
-  }
-}
-
 // The learning search gets its first turn once the restarts have spent this many steps, and
 // another each time they have spent twice as many as at its last turn, with as many choices as
 // they have spent. Its choices cost some ten steps each, so from then on it takes most of the
@@ -289,9 +279,9 @@ Decision settled_decision(Board& board, const DigitBoards& grid, int limit, Digi
 // (see kLearningStart), which refutes at once what the others refute branch by branch; and,
 // whenever the restarts have spent as much as their next budget, the free search as the guide
 // leads and the search in the fixed order, budgets doubling. Each has inputs on which it needs
-// far more time than some other, and together they cost at most a small factor over the one
-// that finishes first. Before the second round the grid's failing digits are dropped. With a
-// limit of 2 and exactly one solution the counting searches' witness is that answer too.
+// far more time than some other, and together they cost a bounded factor (some tens at most)
+// over the one that finishes first. Before the second round the grid's failing digits are dropped.
+// With a limit of 2 and exactly one solution the counting searches' witness is that answer too.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 // `guide`, if given, guides the free search's unshuffled rounds (see count_solutions).
 Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& witness,
@@ -314,7 +304,7 @@ Decision decide(Board& board, const DigitBoards& known, int limit, DigitBoards& 
     // which refutes at the root what every search would meet only deep down.
     if (round == 2 && !drop_failing_digits(grid, nodes)) return DecidedNone;
     if (all_settled(grid)) return settled_decision(board, grid, limit, witness);
-    const std::uint64_t budget = restart_length(round) * kRestartSteps;
+    const std::uint64_t budget = luby_length(round) * kRestartSteps;
     const int count = round == 1
                           ? count_solutions(grid, limit, witness, nodes, budget, guide)
                           : count_solutions(grid, limit, witness, nodes, budget, nullptr,

@@ -21,7 +21,8 @@ void expect_counts(const CountCase& c, std::uint32_t store_words) {
   const DigitBoards boards = propagated(c.puzzle);
   DigitBoards witness = {};
   std::uint64_t nodes = 0;
-  EXPECT_EQ(count_with_learning(boards, c.limit, witness, nodes, UINT64_MAX, store_words), c.count);
+  // A budget far above what any case needs: a search that stops learning fails, not hangs.
+  EXPECT_EQ(count_with_learning(boards, c.limit, witness, nodes, 1000000, store_words), c.count);
   EXPECT_GT(nodes, 0u);
   if (c.count > 0) expect_solution_of(witness, c.puzzle);
 }
@@ -44,15 +45,21 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
   for (const CountCase& c : cases) expect_counts(c, kLearningStoreWords);
 }
 
-// With a store of 300 words the search forgets clauses tens of times on these grids, most of
-// them after it has forbidden the first of their solutions: if it forgot that clause, or left a
-// clause watching a literal already false, it would count the solution twice or miss the other.
+// With a store of 300 words the search forgets clauses some ten or more times on each of these
+// grids, on those with solutions mostly after it has forbidden the first: if it forgot that
+// clause it would count the solution twice, and if forgetting left the clauses unsound or
+// unwatched it would miss a solution or count one that breaks the rules. Forum puzzles with a
+// given removed (two solutions) or changed (none).
 TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
   const CountCase cases[] = {
       {"one solution, a forum puzzle",
        "500600000020000040001020300900800000007040100000009006004070200030000010000005008", 2, 1},
       {"one solution, another forum puzzle",
        "900004000030060070005000800020106000000070003000200010008000900070010060400000005", 2, 1},
+      {"exactly two solutions",
+       "100050009007000200060003040000800000000910070900005008300500001002000600040000000", 2, 2},
+      {"no solution",
+       "000000006005008010030400700004910000000080040500004200001009050060000403700000000", 2, 0},
   };
   for (const CountCase& c : cases) expect_counts(c, 300);
 }
