@@ -19,20 +19,7 @@ DigitBoards with_failing_digits_dropped(const std::string& digits) {
 }
 
 TEST(FreeSearch, CountsUpToTheLimitAndHandsBackASolution) {
-  const struct {
-    const char* name;
-    std::string puzzle;
-    int limit;
-    int count;
-  } cases[] = {
-      {"a hard puzzle with one solution, limit 2",
-       "000000008003000400090020060000079000000061200060502070008000500010000020405000003", 2, 1},
-      {"the empty grid, limit 1", std::string(kCellCount, '0'), 1, 1},
-      {"the empty grid, limit 2", std::string(kCellCount, '0'), 2, 2},
-      {"sixteen givens and no solution, which propagation alone cannot tell",
-       "000000000000000000120000007000002008210000400080000000000218050500009000900000000", 2, 0},
-  };
-  for (const auto& c : cases) {
+  for (const CountCase& c : common_count_cases()) {
     SCOPED_TRACE(c.name);
     const DigitBoards boards = propagated(c.puzzle);
     DigitBoards witness = {};

@@ -9,13 +9,6 @@
 
 namespace {
 
-struct CountCase {
-  const char* name;
-  std::string puzzle;
-  int limit;
-  int count;
-};
-
 void expect_counts(const CountCase& c, std::uint32_t store_words) {
   SCOPED_TRACE(c.name);
   const DigitBoards boards = propagated(c.puzzle);
@@ -28,13 +21,7 @@ void expect_counts(const CountCase& c, std::uint32_t store_words) {
 }
 
 TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
-  const CountCase cases[] = {
-      {"a hard puzzle with one solution, limit 2",
-       "000000008003000400090020060000079000000061200060502070008000500010000020405000003", 2, 1},
-      {"the empty grid, limit 1", std::string(kCellCount, '0'), 1, 1},
-      {"the empty grid, limit 2", std::string(kCellCount, '0'), 2, 2},
-      {"sixteen givens and no solution, which propagation alone cannot tell",
-       "000000000000000000120000007000002008210000400080000000000218050500009000900000000", 2, 0},
+  const CountCase harder[] = {
       {"eighteen givens and no solution, some 10^5 steps for a search without learning",
        "300070002800040000400008000000000005000035070000000003000000007700084001500007000", 2, 0},
       {"exactly two solutions, the digits of a rectangle swapped",
@@ -42,7 +29,8 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
       {"sparse, several solutions that take a search without learning long to find",
        "000070000800040000400008000050000006000000700030000005000004000700080509000007003", 2, 2},
   };
-  for (const CountCase& c : cases) expect_counts(c, kLearningStoreWords);
+  for (const CountCase& c : common_count_cases()) expect_counts(c, kLearningStoreWords);
+  for (const CountCase& c : harder) expect_counts(c, kLearningStoreWords);
 }
 
 // With a store of 300 words the search forgets clauses some ten or more times on each of these
