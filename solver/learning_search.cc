@@ -489,8 +489,8 @@ bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
     case kNoneLeft:
       return false;
     default:
-      // Back at level 0, or the clause lost: either way the search goes on soundly from where
-      // it is, having only missed an inference.
+      // Back at level 0, with the clause stored or, for want of room, lost: either way the
+      // search goes on soundly, a lost clause being only an inference missed.
       return true;
   }
 }
