@@ -431,14 +431,13 @@ int choose_statement(const Learner& s) {
   return best;
 }
 
+// Loads the solution every statement now holds, as a grid of all givens.
 void store_solution(const Learner& s, DigitBoards& solution) {
-  solution = DigitBoards{};
+  std::uint8_t value[kCellCount];
   for (int statement = 0; statement < kStatementCount; ++statement) {
-    if (s.value[statement] <= 0) continue;
-    const int cell = statement / kGridSize;
-    solution.cells[statement % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
+    if (s.value[statement] > 0) value[statement / kGridSize] = statement % kGridSize + 1;
   }
-  for (std::uint32_t& band : solution.settled) band = (1u << kBandCells) - 1;
+  load_givens(solution, value);
 }
 
 // Sets up the search on `boards` at level 0: every digit they rule out is denied.
