@@ -227,22 +227,6 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // a fifth of the steps but made them cost two and a half times as much.
   if (!choose_branch(boards, branch, count.shuffle)) count.nodes += kOpenStepWeight - 1;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
-  // A search given a large budget is on a hard grid, whose own failing digits its caller has
-  // dropped. The grids one step below it have theirs dropped here, at some thousand propagations
-  // each: that cuts away much of what the search would otherwise refute step by step. Deeper
-  // down it costs more than it saves.
-  if (depth == 1 && count.budget > kCheapBudget) {
-    std::uint64_t probes = 0;
-    const bool holds = drop_failing_digits(boards, probes);
-    count.nodes += probes;
-    if (!holds) return;
-    if (all_settled(boards)) {
-      record_solution(count, boards);
-      return;
-    }
-    if (!every_unit_can_be_filled(boards)) return;
-    choose_branch(boards, branch, count.shuffle);
-  }
   if (count.shuffle != 0) {
     rotate_options(branch, static_cast<int>(next_random(count.shuffle) %
                                             static_cast<std::uint32_t>(branch.count)));

@@ -4,9 +4,9 @@
 // same one: the first this order reaches.
 //
 // Only the path to that first solution has to follow the order. Whether a branch holds any
-// solution does not depend on the order it is searched in, so the solver decides that by
-// propagation and by a free-order search (see free_search.h), enters only branches that hold a
-// solution, and returns what a plain search in the fixed order would.
+// solution does not depend on the order it is searched in, so the solver may decide that by
+// propagation and by searches in no fixed order, and returns what a plain search in the fixed
+// order would (see decision.h).
 
 #ifndef SUDOKU_SOLVER_SEARCH_H_
 #define SUDOKU_SOLVER_SEARCH_H_
@@ -23,9 +23,9 @@ void fill_forced_singles(SolverState& state);
 // Returns false at once if the givens repeat a digit in a row, column or box, since no solution
 // can then exist; otherwise places the forced singles as fill_forced_singles does and returns
 // whether the search completes the grid. On false the forced singles stay in the grid. Only
-// `grid` is written: the candidate table and best cell are left as they were. `nodes`, if
-// given, receives the number of branching steps taken, none when propagation alone settled the
-// grid.
-bool solve(SolverState& state, std::uint64_t* nodes = nullptr);
+// `grid` is written: the candidate table and best cell are left as they were. `work`, if given,
+// receives the units of work the searches spent (see work.h), none when propagation alone
+// settled the grid.
+bool solve(SolverState& state, std::uint64_t* work = nullptr);
 
 #endif  // SUDOKU_SOLVER_SEARCH_H_
