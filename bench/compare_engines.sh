@@ -2,12 +2,16 @@
 # Compares the solver of a base commit with the solver of this working tree (or of another
 # commit) in one benchmark process, and checks that their answers are identical.
 #
-#   bash bench/compare_engines.sh [--base REV] [--new REV] [--passes N] [--list] [CORPUS[:PASSES]...]
+#   bash bench/compare_engines.sh [--base REV] [--new REV] [--passes N] [--list] [--over FILE]
+#                                 [CORPUS[:PASSES]...]
 #
 # --base REV  the old engine (default 7b42ec3)
 # --new REV   the new engine; default: the working tree as it is, uncommitted edits included
 # --passes N  passes over each corpus that names none (default 5); a corpus's best-of-N per puzzle
-# --list      also print each puzzle's times and nodes (meant for small corpora like hunted)
+# --list      also print each puzzle's times and nodes and its time against the bound
+#             new <= 2 x old + 5 us (meant for small corpora like hunted)
+# --over FILE write the puzzles over that bound to FILE as a corpus, to be timed again alone:
+#             bash bench/compare_engines.sh --list --passes 9 FILE
 # CORPUS      a file, or a name in the puzzle folder (SUDOKU_PUZZLE_DIR, default ../shared/puzzles
 #             beside the repository), with an optional :PASSES of its own
 #
@@ -24,6 +28,7 @@ base=7b42ec3
 new=
 passes=5
 list=
+over=()
 corpora=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -31,6 +36,7 @@ while [ $# -gt 0 ]; do
     --new) new=$2; shift 2 ;;
     --passes) passes=$2; shift 2 ;;
     --list) list=--list; shift ;;
+    --over) over=(--over "$2"); shift 2 ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare_engines.sh: unknown option $1" >&2; exit 2 ;;
     *) corpora+=("$1"); shift ;;
@@ -114,6 +120,6 @@ g++ -std=c++17 -O2 -Wall -Wextra -fno-exceptions -I"$repo" "$repo/bench/compare_
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -m), $(nproc) cores"
 status=0
-"$work/compare_engines" --passes "$passes" $list "$work/old.so" "$work/new.so" \
+"$work/compare_engines" --passes "$passes" $list "${over[@]}" "$work/old.so" "$work/new.so" \
     "${corpus_paths[@]}" || status=$?
 exit "$status"
