@@ -16,11 +16,9 @@
 #             beside the repository), with an optional :PASSES of its own
 #
 # Without corpora it runs the six public benchmark corpora at 5 passes and bench/hunted*.txt at 1,
-# since the old engine spends seconds on some hunted puzzles. Each engine is solver/*.cc (and the
-# platform file the reader needs) of its tree plus bench/engine_entry.cc of this one, compiled
-# with the Release build's flags into a shared object that exports only engine_solve. Exit
-# status: 0 when every answer agrees, 1 when any differs or a corpus cannot be read, 2 on a
-# usage or build error.
+# since the old engine spends seconds on some hunted puzzles. bench/build_engines.sh builds each
+# engine into a shared object that exports only engine_solve. Exit status: 0 when every answer
+# agrees, 1 when any differs or a corpus cannot be read, 2 on a usage or build error.
 set -euo pipefail
 
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -71,50 +69,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A tree holds only what an engine is built from: solver/ and platform/.
-export_tree() {
-  local rev=$1 into=$2
-  mkdir -p "$into"
-  if [ -z "$rev" ]; then
-    cp -r "$repo/solver" "$repo/platform" "$into/"
-  else
-    git -C "$repo" archive "$rev" solver platform | tar -x -C "$into"
-  fi
-}
-
-# The Release build's flags, so the figures are those of the shipped program; -z defs makes a
-# missing symbol a build error rather than a dlopen failure.
-# shellcheck disable=SC2054  # the commas of -Wl,-z,defs are the linker's, not array separators
-engine_flags=(-std=c++17 -O3 -DNDEBUG -fno-exceptions -Wall -Wextra -fPIC -fvisibility=hidden
-              -shared -Wl,-z,defs)
-build_engine() {
-  local tree=$1 output=$2
-  mkdir -p "$tree/bench"
-  cp "$repo/bench/engine_entry.h" "$repo/bench/engine_entry.cc" "$tree/bench/"
-  local sources=("$tree"/solver/*.cc "$tree/bench/engine_entry.cc")
-  if [ -f "$tree/platform/platform_posix.cc" ]; then sources+=("$tree/platform/platform_posix.cc"); fi
-  g++ "${engine_flags[@]}" -I"$tree" "${sources[@]}" -o "$output"
-}
-
-base_id=$(git -C "$repo" rev-parse --short "$base")
-if [ -n "$new" ]; then
-  new_id=$(git -C "$repo" rev-parse --short "$new")
-else
-  new_id="working tree ($(git -C "$repo" rev-parse --short HEAD)"
-  if [ -n "$(git -C "$repo" status --porcelain -- solver platform)" ]; then
-    new_id+=" with uncommitted changes"
-  fi
-  new_id+=")"
-fi
-echo "old engine: $base_id"
-echo "new engine: $new_id"
-
-export_tree "$base" "$work/old"
-export_tree "$new" "$work/new"
-build_engine "$work/old" "$work/old.so" &
-old_build=$!
-build_engine "$work/new" "$work/new.so"
-wait "$old_build"
+bash "$repo/bench/build_engines.sh" "$base" "$new" "$work" || exit 2
 g++ -std=c++17 -O2 -Wall -Wextra -fno-exceptions -I"$repo" "$repo/bench/compare_engines.cc" \
     "$repo/bench/puzzle_list.cc" -ldl -o "$work/compare_engines"
 
