@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine_bound.h"
 #include "bench/engine_entry.h"
 #include "bench/puzzle_list.h"
 
@@ -35,10 +36,6 @@ constexpr int kNew = 1;
 constexpr int kDigitCount = 81;
 // More differing answers than this in one corpus are counted, not printed.
 constexpr int kPrintedMismatches = 5;
-// The bound on each puzzle: new <= kBoundFactor * old + kBoundSlackUs. The slack forgives the
-// new engine a fixed cost of a few µs on the puzzles either engine solves in a few µs.
-constexpr double kBoundFactor = 2.0;
-constexpr double kBoundSlackUs = 5.0;
 
 const char* const kEngineNames[kEngineCount] = {"old", "new"};
 
@@ -148,9 +145,8 @@ double solve_timed(EngineSolve* solve, const std::string& digits, Answer* answer
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The new engine's time as a share of its bound: above 1 means over it.
-double bound_ratio(const PuzzleFigures& puzzle) {
-  return puzzle.best_us[kNew] / (kBoundFactor * puzzle.best_us[kOld] + kBoundSlackUs);
+double puzzle_bound_ratio(const PuzzleFigures& puzzle) {
+  return bound_ratio(puzzle.best_us[kNew], puzzle.best_us[kOld]);
 }
 
 bool answers_agree(const Answer& a, const Answer& b) {
@@ -195,7 +191,7 @@ void print_puzzle_figures(const std::vector<ListedPuzzle>& puzzles,
                           const std::vector<PuzzleFigures>& figures) {
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     const PuzzleFigures& puzzle = figures[i];
-    const double ratio = bound_ratio(puzzle);
+    const double ratio = puzzle_bound_ratio(puzzle);
     std::printf(
         "  line %6d  %-8s old %12.1f us %12llu nodes   new %12.1f us %12llu nodes   "
         "bound %6.3f%s\n",
@@ -219,8 +215,8 @@ int print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzz
       total_nodes[engine] += static_cast<double>(figures[i].answers[engine].nodes);
       if (figures[i].best_us[engine] > figures[worst[engine]].best_us[engine]) worst[engine] = i;
     }
-    if (bound_ratio(figures[i]) > 1) ++over_bound;
-    if (bound_ratio(figures[i]) > bound_ratio(figures[worst_bound])) worst_bound = i;
+    if (puzzle_bound_ratio(figures[i]) > 1) ++over_bound;
+    if (puzzle_bound_ratio(figures[i]) > puzzle_bound_ratio(figures[worst_bound])) worst_bound = i;
   }
   const double count = static_cast<double>(puzzles.size());
   const double worst_old = figures[worst[kOld]].best_us[kOld];
@@ -230,8 +226,8 @@ int print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzz
               total_us[kNew] / count, total_us[kOld] / total_us[kNew], worst_old,
               puzzles[worst[kOld]].line, worst_new, puzzles[worst[kNew]].line,
               worst_old / worst_new, total_nodes[kOld] / count, total_nodes[kNew] / count);
-  std::printf(" %8.1f %5d %8.3f %7d\n", seconds, over_bound, bound_ratio(figures[worst_bound]),
-              puzzles[worst_bound].line);
+  std::printf(" %8.1f %5d %8.3f %7d\n", seconds, over_bound,
+              puzzle_bound_ratio(figures[worst_bound]), puzzles[worst_bound].line);
   return over_bound;
 }
 
@@ -240,10 +236,10 @@ void write_over_bound(const Corpus& corpus, const std::vector<ListedPuzzle>& puz
                       const std::vector<PuzzleFigures>& figures, std::FILE* over) {
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     const PuzzleFigures& puzzle = figures[i];
-    if (bound_ratio(puzzle) <= 1) continue;
+    if (puzzle_bound_ratio(puzzle) <= 1) continue;
     std::fprintf(over, "%s  %s:%d  old-us=%.1f  new-us=%.1f  bound=%.3f\n",
                  puzzles[i].digits.c_str(), corpus.name.c_str(), puzzles[i].line,
-                 puzzle.best_us[kOld], puzzle.best_us[kNew], bound_ratio(puzzle));
+                 puzzle.best_us[kOld], puzzle.best_us[kNew], puzzle_bound_ratio(puzzle));
   }
   std::fflush(over);
 }
