@@ -7,6 +7,11 @@
 // alternates too, by puzzle and by pass, so neither always finds the caches warmed by the other.
 // Each puzzle's time is its best over the passes, which drops the samples that another process
 // on the machine has spoiled.
+//
+// The new engine is held to a bound on every puzzle, not only on average: at most twice the old
+// engine's time plus 5 µs. Each corpus line counts the puzzles over it; one pass of one puzzle
+// can swing by a third, so those are written out (--over) to be timed again alone, with more
+// passes, before any of them counts as over.
 
 #include <dlfcn.h>
 
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine_bound.h"
 #include "bench/engine_entry.h"
 #include "bench/puzzle_list.h"
 
@@ -43,6 +49,8 @@ struct Options {
   std::string engine_paths[kEngineCount];
   std::vector<Corpus> corpora;
   bool list_puzzles;
+  // Where to write the puzzles over the bound; empty for nowhere.
+  std::string over_path;
 };
 
 // What one engine made of one puzzle.
@@ -59,9 +67,11 @@ struct PuzzleFigures {
 
 void print_usage() {
   std::fprintf(stderr,
-               "usage: compare_engines [--passes N] [--list] OLD.so NEW.so CORPUS[:PASSES]...\n"
-               "  --passes N  passes over a corpus that names none (default 5)\n"
-               "  --list      also print every puzzle's figures\n");
+               "usage: compare_engines [--passes N] [--list] [--over FILE] OLD.so NEW.so "
+               "CORPUS[:PASSES]...\n"
+               "  --passes N   passes over a corpus that names none (default 5)\n"
+               "  --list       also print every puzzle's figures\n"
+               "  --over FILE  write the puzzles over the bound to FILE, as a corpus\n");
 }
 
 std::string corpus_name(const std::string& path) {
@@ -89,6 +99,8 @@ bool parse_options(int argc, char** argv, Options* options) {
       if (!parse_count(argv[++i], &default_passes)) return false;
     } else if (std::strcmp(argv[i], "--list") == 0) {
       options->list_puzzles = true;
+    } else if (std::strcmp(argv[i], "--over") == 0 && i + 1 < argc) {
+      options->over_path = argv[++i];
     } else if (argv[i][0] == '-') {
       return false;
     } else {
@@ -133,6 +145,10 @@ double solve_timed(EngineSolve* solve, const std::string& digits, Answer* answer
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+double puzzle_bound_ratio(const PuzzleFigures& puzzle) {
+  return bound_ratio(puzzle.best_us[kNew], puzzle.best_us[kOld]);
+}
+
 bool answers_agree(const Answer& a, const Answer& b) {
   return a.solved == b.solved && std::memcmp(a.digits, b.digits, kDigitCount) == 0;
 }
@@ -175,24 +191,32 @@ void print_puzzle_figures(const std::vector<ListedPuzzle>& puzzles,
                           const std::vector<PuzzleFigures>& figures) {
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     const PuzzleFigures& puzzle = figures[i];
-    std::printf("  line %6d  %-8s old %12.1f us %12llu nodes   new %12.1f us %12llu nodes\n",
-                puzzles[i].line, puzzle.answers[kOld].solved ? "solved" : "unsolved",
-                puzzle.best_us[kOld], puzzle.answers[kOld].nodes, puzzle.best_us[kNew],
-                puzzle.answers[kNew].nodes);
+    const double ratio = puzzle_bound_ratio(puzzle);
+    std::printf(
+        "  line %6d  %-8s old %12.1f us %12llu nodes   new %12.1f us %12llu nodes   "
+        "bound %6.3f%s\n",
+        puzzles[i].line, puzzle.answers[kOld].solved ? "solved" : "unsolved", puzzle.best_us[kOld],
+        puzzle.answers[kOld].nodes, puzzle.best_us[kNew], puzzle.answers[kNew].nodes, ratio,
+        ratio > 1 ? " OVER" : "");
   }
 }
 
-void print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
-                      const std::vector<PuzzleFigures>& figures, double seconds) {
+// Prints the corpus's line of the table. Returns how many of its puzzles are over the bound.
+int print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
+                     const std::vector<PuzzleFigures>& figures, double seconds) {
   double total_us[kEngineCount] = {0, 0};
   double total_nodes[kEngineCount] = {0, 0};
   std::size_t worst[kEngineCount] = {0, 0};
+  std::size_t worst_bound = 0;
+  int over_bound = 0;
   for (std::size_t i = 0; i < puzzles.size(); ++i) {
     for (int engine = 0; engine < kEngineCount; ++engine) {
       total_us[engine] += figures[i].best_us[engine];
       total_nodes[engine] += static_cast<double>(figures[i].answers[engine].nodes);
       if (figures[i].best_us[engine] > figures[worst[engine]].best_us[engine]) worst[engine] = i;
     }
+    if (puzzle_bound_ratio(figures[i]) > 1) ++over_bound;
+    if (puzzle_bound_ratio(figures[i]) > puzzle_bound_ratio(figures[worst_bound])) worst_bound = i;
   }
   const double count = static_cast<double>(puzzles.size());
   const double worst_old = figures[worst[kOld]].best_us[kOld];
@@ -202,13 +226,29 @@ void print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puz
               total_us[kNew] / count, total_us[kOld] / total_us[kNew], worst_old,
               puzzles[worst[kOld]].line, worst_new, puzzles[worst[kNew]].line,
               worst_old / worst_new, total_nodes[kOld] / count, total_nodes[kNew] / count);
-  std::printf(" %8.1f\n", seconds);
+  std::printf(" %8.1f %5d %8.3f %7d\n", seconds, over_bound,
+              puzzle_bound_ratio(figures[worst_bound]), puzzles[worst_bound].line);
+  return over_bound;
+}
+
+// Writes the puzzles over the bound to `over` as corpus lines, each with where it came from.
+void write_over_bound(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
+                      const std::vector<PuzzleFigures>& figures, std::FILE* over) {
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    const PuzzleFigures& puzzle = figures[i];
+    if (puzzle_bound_ratio(puzzle) <= 1) continue;
+    std::fprintf(over, "%s  %s:%d  old-us=%.1f  new-us=%.1f  bound=%.3f\n",
+                 puzzles[i].digits.c_str(), corpus.name.c_str(), puzzles[i].line,
+                 puzzle.best_us[kOld], puzzle.best_us[kNew], puzzle_bound_ratio(puzzle));
+  }
+  std::fflush(over);
 }
 
 // Runs both engines over `corpus` and prints its line of the table, after the puzzles whose
-// answers differed. Returns how many did, or -1 if the corpus could not be read.
+// answers differed; adds the puzzles over the bound to `over_bound` and writes them to `over`
+// unless it is null. Returns how many answers differed, or -1 if the corpus could not be read.
 int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount],
-                   bool list_puzzles) {
+                   bool list_puzzles, std::FILE* over, int* over_bound) {
   std::vector<ListedPuzzle> puzzles;
   std::string error;
   if (!read_puzzle_list(corpus.path, &puzzles, &error) || puzzles.empty()) {
@@ -227,7 +267,8 @@ int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount
     }
   }
   if (list_puzzles) print_puzzle_figures(puzzles, figures);
-  print_corpus_row(corpus, puzzles, figures, seconds);
+  *over_bound += print_corpus_row(corpus, puzzles, figures, seconds);
+  if (over != nullptr) write_over_bound(corpus, puzzles, figures, over);
   if (mismatches > 0) std::printf("%-24s ANSWERS DIFFER on %d puzzles\n", "", mismatches);
   std::fflush(stdout);
   return mismatches;
@@ -250,23 +291,44 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "compare_engines: both names load the same engine\n");
     return 2;
   }
+  std::FILE* over = nullptr;
+  if (!options.over_path.empty()) {
+    over = std::fopen(options.over_path.c_str(), "w");
+    if (over == nullptr) {
+      std::fprintf(stderr, "compare_engines: cannot write %s\n", options.over_path.c_str());
+      return 2;
+    }
+    std::fprintf(over, "# Over the bound new <= %g x old + %g us in one run of compare_engines\n",
+                 kBoundFactor, kBoundSlackUs);
+  }
 
   std::printf(
       "Times in microseconds, each puzzle's best of its passes; ratios are old/new, so\n"
-      "above 1 means the new engine is faster. Worst: the slowest puzzle and its line.\n\n");
-  std::printf("%-24s %7s %6s %10s %10s %7s %11s %7s %11s %7s %7s %11s %11s %8s\n", "corpus",
-              "puzzles", "passes", "mean old", "mean new", "ratio", "worst old", "line",
-              "worst new", "line", "ratio", "nodes old", "nodes new", "seconds");
+      "above 1 means the new engine is faster. Worst: the slowest puzzle and its line.\n"
+      "Bound: new <= %g x old + %g us on each puzzle; over: the puzzles past it; to bound:\n"
+      "the largest new / (%g x old + %g us) and its line.\n\n",
+      kBoundFactor, kBoundSlackUs, kBoundFactor, kBoundSlackUs);
+  std::printf("%-24s %7s %6s %10s %10s %7s %11s %7s %11s %7s %7s %11s %11s %8s %5s %8s %7s\n",
+              "corpus", "puzzles", "passes", "mean old", "mean new", "ratio", "worst old", "line",
+              "worst new", "line", "ratio", "nodes old", "nodes new", "seconds", "over", "to bound",
+              "line");
   int differing = 0;
   int unreadable = 0;
+  int over_bound = 0;
   for (const Corpus& corpus : options.corpora) {
-    const int mismatches = compare_corpus(corpus, engines, options.list_puzzles);
+    const int mismatches = compare_corpus(corpus, engines, options.list_puzzles, over, &over_bound);
     if (mismatches < 0) {
       ++unreadable;
     } else {
       differing += mismatches;
     }
   }
+  std::printf("\n%d puzzles over the bound", over_bound);
+  if (over != nullptr) {
+    std::fclose(over);
+    std::printf(", written to %s", options.over_path.c_str());
+  }
+  std::printf(".\n");
   if (differing > 0) {
     std::printf("\nFAILED: the engines gave different answers on %d puzzles.\n", differing);
     return 1;

@@ -2,21 +2,23 @@
 # Compares the solver of a base commit with the solver of this working tree (or of another
 # commit) in one benchmark process, and checks that their answers are identical.
 #
-#   bash bench/compare_engines.sh [--base REV] [--new REV] [--passes N] [--list] [CORPUS[:PASSES]...]
+#   bash bench/compare_engines.sh [--base REV] [--new REV] [--passes N] [--list] [--over FILE]
+#                                 [CORPUS[:PASSES]...]
 #
 # --base REV  the old engine (default 7b42ec3)
 # --new REV   the new engine; default: the working tree as it is, uncommitted edits included
 # --passes N  passes over each corpus that names none (default 5); a corpus's best-of-N per puzzle
-# --list      also print each puzzle's times and nodes (meant for small corpora like hunted)
+# --list      also print each puzzle's times and nodes and its time against the bound
+#             new <= 2 x old + 5 us (meant for small corpora like hunted)
+# --over FILE write the puzzles over that bound to FILE as a corpus, to be timed again alone:
+#             bash bench/compare_engines.sh --list --passes 9 FILE
 # CORPUS      a file, or a name in the puzzle folder (SUDOKU_PUZZLE_DIR, default ../shared/puzzles
 #             beside the repository), with an optional :PASSES of its own
 #
 # Without corpora it runs the six public benchmark corpora at 5 passes and bench/hunted*.txt at 1,
-# since the old engine spends seconds on some hunted puzzles. Each engine is solver/*.cc (and the
-# platform file the reader needs) of its tree plus bench/engine_entry.cc of this one, compiled
-# with the Release build's flags into a shared object that exports only engine_solve. Exit
-# status: 0 when every answer agrees, 1 when any differs or a corpus cannot be read, 2 on a
-# usage or build error.
+# since the old engine spends seconds on some hunted puzzles. bench/build_engines.sh builds each
+# engine into a shared object that exports only engine_solve. Exit status: 0 when every answer
+# agrees, 1 when any differs or a corpus cannot be read, 2 on a usage or build error.
 set -euo pipefail
 
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -24,6 +26,7 @@ base=7b42ec3
 new=
 passes=5
 list=
+over=()
 corpora=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -31,6 +34,7 @@ while [ $# -gt 0 ]; do
     --new) new=$2; shift 2 ;;
     --passes) passes=$2; shift 2 ;;
     --list) list=--list; shift ;;
+    --over) over=(--over "$2"); shift 2 ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare_engines.sh: unknown option $1" >&2; exit 2 ;;
     *) corpora+=("$1"); shift ;;
@@ -65,55 +69,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A tree holds only what an engine is built from: solver/ and platform/.
-export_tree() {
-  local rev=$1 into=$2
-  mkdir -p "$into"
-  if [ -z "$rev" ]; then
-    cp -r "$repo/solver" "$repo/platform" "$into/"
-  else
-    git -C "$repo" archive "$rev" solver platform | tar -x -C "$into"
-  fi
-}
-
-# The Release build's flags, so the figures are those of the shipped program; -z defs makes a
-# missing symbol a build error rather than a dlopen failure.
-# shellcheck disable=SC2054  # the commas of -Wl,-z,defs are the linker's, not array separators
-engine_flags=(-std=c++17 -O3 -DNDEBUG -fno-exceptions -Wall -Wextra -fPIC -fvisibility=hidden
-              -shared -Wl,-z,defs)
-build_engine() {
-  local tree=$1 output=$2
-  mkdir -p "$tree/bench"
-  cp "$repo/bench/engine_entry.h" "$repo/bench/engine_entry.cc" "$tree/bench/"
-  local sources=("$tree"/solver/*.cc "$tree/bench/engine_entry.cc")
-  if [ -f "$tree/platform/platform_posix.cc" ]; then sources+=("$tree/platform/platform_posix.cc"); fi
-  g++ "${engine_flags[@]}" -I"$tree" "${sources[@]}" -o "$output"
-}
-
-base_id=$(git -C "$repo" rev-parse --short "$base")
-if [ -n "$new" ]; then
-  new_id=$(git -C "$repo" rev-parse --short "$new")
-else
-  new_id="working tree ($(git -C "$repo" rev-parse --short HEAD)"
-  if [ -n "$(git -C "$repo" status --porcelain -- solver platform)" ]; then
-    new_id+=" with uncommitted changes"
-  fi
-  new_id+=")"
-fi
-echo "old engine: $base_id"
-echo "new engine: $new_id"
-
-export_tree "$base" "$work/old"
-export_tree "$new" "$work/new"
-build_engine "$work/old" "$work/old.so" &
-old_build=$!
-build_engine "$work/new" "$work/new.so"
-wait "$old_build"
+bash "$repo/bench/build_engines.sh" "$base" "$new" "$work" || exit 2
 g++ -std=c++17 -O2 -Wall -Wextra -fno-exceptions -I"$repo" "$repo/bench/compare_engines.cc" \
     "$repo/bench/puzzle_list.cc" -ldl -o "$work/compare_engines"
 
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -m), $(nproc) cores"
 status=0
-"$work/compare_engines" --passes "$passes" $list "$work/old.so" "$work/new.so" \
+"$work/compare_engines" --passes "$passes" $list "${over[@]}" "$work/old.so" "$work/new.so" \
     "${corpus_paths[@]}" || status=$?
 exit "$status"

@@ -117,12 +117,15 @@ void mutate_grid(const GivenLimits& limits, Random& random, GivenGrid* grid) {
   const bool may_remove = grid->givens > limits.fewest;
   if (change == GridChangeDigit) {
     change_given(random, grid);
-  } else if (change == GridChangeMove) {
+  } else if (change == GridChangeMove && grid->givens > 0) {
     remove_given(random, grid);
     add_given(random, grid);
-  } else if ((change == GridChangeAdd && may_add) || !may_remove) {
+  } else if (may_add && (change == GridChangeAdd || !may_remove)) {
     add_given(random, grid);
+  } else if (may_remove) {
+    remove_given(random, grid);
   } else {
-    remove_given(random, grid);
+    // The limits pin the count: only a digit may change.
+    change_given(random, grid);
   }
 }
