@@ -1,9 +1,14 @@
 #include "solver/decision.h"
 
+#include "solver/decision_counters.h"
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
 #include "solver/order_search.h"
 #include "solver/restart_schedule.h"
+
+#ifdef SUDOKU_DECISION_COUNTERS
+DecisionCounters decision_counters;
+#endif
 
 namespace {
 
@@ -13,7 +18,7 @@ namespace {
 constexpr Work kOrderHeadStart = 64;
 
 // The order-free searches get this many units for each unit the fixed-order search has had.
-constexpr Work kOthersShare = 3;
+constexpr Work kOthersShare = 1;
 
 // The free search restarts after 1, 1, 2, 1, 1, 2, 4, ... times this many units (Luby's
 // sequence), reshuffled each time: most rounds are short, so a start that leads into a large
@@ -79,6 +84,7 @@ void follow_walk(Scheduler& scheduler, const Board& board, const DigitBoards& kn
   const bool inside_refuted =
       refuted_cell >= 0 && scheduler.order.board.value[refuted_cell] == refuted_digit;
   if (!inside_refuted && order_search_within(scheduler.order, board)) return;
+  COUNT_DECISION(order_moves);
   scheduler.order_before += scheduler.order.work;
   start_order_search(scheduler.order, board, known);
 }
@@ -114,11 +120,13 @@ Check check_grid(Scheduler& scheduler, DigitBoards& grid, int limit, DigitBoards
       // the root what every search would meet again deep down.
       dropped = true;
       if (pay_order(scheduler, scheduler.others + kCellCount * kGridSize)) {
+        COUNT_DECISION(checks_cut_by_order);
         return CheckOrderConcluded;
       }
       std::uint64_t probes = 0;
       const bool holds = drop_failing_digits(grid, probes);
       scheduler.others += probes;
+      if (!holds || all_settled(grid)) COUNT_DECISION(checks_by_dropping);
       if (!holds) return CheckNoSolution;
       if (all_settled(grid)) {
         witness = grid;
@@ -126,23 +134,37 @@ Check check_grid(Scheduler& scheduler, DigitBoards& grid, int limit, DigitBoards
       }
     }
     const Work budget = round == 1 ? kFirstRoundWork : luby_length(round) * kRestartWork;
-    if (pay_order(scheduler, scheduler.others + budget)) return CheckOrderConcluded;
+    if (pay_order(scheduler, scheduler.others + budget)) {
+      COUNT_DECISION(checks_cut_by_order);
+      return CheckOrderConcluded;
+    }
     std::uint64_t nodes = 0;
     const int count = round == 1
                           ? count_solutions(grid, limit, witness, nodes, budget, guide)
                           : count_solutions(grid, limit, witness, nodes, budget, nullptr,
                                             static_cast<std::uint32_t>(round) * kShuffleSeedStep);
     scheduler.others += nodes;
-    if (count != kCountUnfinished) return check_of_count(count, limit);
+    if (count != kCountUnfinished) {
+      if (round == 1) {
+        COUNT_DECISION(checks_by_first_round);
+      } else {
+        COUNT_DECISION(checks_by_restarts);
+      }
+      return check_of_count(count, limit);
+    }
     restarts += budget;
     if (restarts < learning_choices) continue;
     if (pay_order(scheduler, scheduler.others + learning_choices * kWorkPerChoice)) {
+      COUNT_DECISION(checks_cut_by_order);
       return CheckOrderConcluded;
     }
     std::uint64_t choices = 0;
     const int learned = count_with_learning(grid, limit, witness, choices, learning_choices);
     scheduler.others += choices * kWorkPerChoice;
-    if (learned != kCountUnfinished) return check_of_count(learned, limit);
+    if (learned != kCountUnfinished) {
+      COUNT_DECISION(checks_by_learning);
+      return check_of_count(learned, limit);
+    }
     learning_choices *= 2;
   }
 }
@@ -199,8 +221,10 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
       const int digit = lowest_digit(left);
       DigitBoards branch = known;
       const Opening opening = open_branch(board, branch, cell, digit);
+      if (opening != OpeningOpen) COUNT_DECISION(branches_by_propagation);
       if (opening == OpeningSolved) return WalkAnswered;
       if (opening == OpeningOpen) {
+        COUNT_DECISION(checks);
         place_digit(board, cell, digit);
         // A witness differs from this branch in one cell: it guides the free search.
         const DigitBoards guide = witness;
@@ -242,6 +266,7 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
 
 bool decide_board(Board& board, const DigitBoards& known, Work& work) {
   if (all_settled(known)) {
+    COUNT_DECISION(puzzles_by_propagation);
     take_solution(board, known);
     return true;
   }
@@ -257,6 +282,11 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
     walk = walk_fixed_order(scheduler, walked, grid);
   }
   work += order_work(scheduler) + scheduler.others;
+  if (walk == WalkOrderConcluded) {
+    COUNT_DECISION(puzzles_by_order);
+  } else {
+    COUNT_DECISION(puzzles_by_walk);
+  }
   switch (walk) {
     case WalkAnswered:
       board = walked;

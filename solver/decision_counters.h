@@ -1,0 +1,35 @@
+// How often each part of the decision concludes, counted only in a build that defines
+// SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts): the program never counts. A part
+// that concludes nothing over every corpus and hunt has no place in the scheduler.
+
+#ifndef SUDOKU_SOLVER_DECISION_COUNTERS_H_
+#define SUDOKU_SOLVER_DECISION_COUNTERS_H_
+
+#include <cstdint>
+
+struct DecisionCounters {
+  // Puzzles: how each was decided.
+  std::uint64_t puzzles_by_propagation;
+  std::uint64_t puzzles_by_order;
+  std::uint64_t puzzles_by_walk;
+  // Branches the walk opened: decided by propagation alone (settled or failed), or checked.
+  std::uint64_t branches_by_propagation;
+  std::uint64_t checks;
+  // Checks: the part that concluded each.
+  std::uint64_t checks_by_first_round;
+  std::uint64_t checks_by_restarts;
+  std::uint64_t checks_by_dropping;
+  std::uint64_t checks_by_learning;
+  std::uint64_t checks_cut_by_order;
+  // The fixed-order search moved to the walk's grid: below it, or out of a refuted branch.
+  std::uint64_t order_moves;
+};
+
+#ifdef SUDOKU_DECISION_COUNTERS
+extern DecisionCounters decision_counters;
+#define COUNT_DECISION(counter) (++decision_counters.counter)
+#else
+#define COUNT_DECISION(counter) static_cast<void>(0)
+#endif
+
+#endif  // SUDOKU_SOLVER_DECISION_COUNTERS_H_
