@@ -130,7 +130,7 @@ TEST(Differential, OrdinaryPuzzleSamples) {
 // Grids at the edges of what a file can hold, with whether each has a solution.
 TEST(Differential, EdgeGrids) {
   const std::string empty(81, '0');
-  auto with = [&empty](std::string grid, std::initializer_list<std::pair<int, char>> cells) {
+  auto with = [](std::string grid, std::initializer_list<std::pair<int, char>> cells) {
     for (const auto& [cell, digit] : cells) grid[cell] = digit;
     return grid;
   };
