@@ -2,14 +2,30 @@
 
 #include <fstream>
 
-std::string corpus_folder() { return SUDOKU_PUZZLE_DIR; }
+namespace {
 
-std::vector<std::string> read_corpus(const std::string& file, int stride) {
+std::vector<std::string> read_puzzles(const std::string& path, int stride) {
   std::vector<std::string> puzzles;
-  std::ifstream input(corpus_folder() + "/" + file);
+  std::ifstream input(path);
   std::string line;
   for (int index = 0; std::getline(input, line); ++index) {
     if (index % stride == 0 && line.size() >= 81) puzzles.push_back(line.substr(0, 81));
   }
   return puzzles;
+}
+
+}  // namespace
+
+std::string corpus_folder() { return SUDOKU_PUZZLE_DIR; }
+
+std::vector<std::string> read_corpus(const std::string& file, int stride) {
+  return read_puzzles(corpus_folder() + "/" + file, stride);
+}
+
+std::string sample_path(const std::string& name) {
+  return std::string(SUDOKU_SAMPLE_DIR) + "/" + name + "_sample.txt";
+}
+
+std::vector<std::string> read_sample(const std::string& name) {
+  return read_puzzles(sample_path(name), 1);
 }

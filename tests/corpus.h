@@ -1,4 +1,6 @@
-// Reads the public puzzle corpora that sit beside the project (one puzzle of 81 digits a line).
+// Reads lists of puzzles, one of 81 digits a line: the public corpora that sit beside the
+// project, which the benchmarks time, and the samples of them committed in tests/corpora, which
+// the tests read so that they need nothing outside the repository.
 
 #ifndef SUDOKU_TESTS_CORPUS_H_
 #define SUDOKU_TESTS_CORPUS_H_
@@ -12,5 +14,11 @@ std::string corpus_folder();
 // Every `stride`-th puzzle of `file` in that folder, starting with the first; empty if the file
 // cannot be read.
 std::vector<std::string> read_corpus(const std::string& file, int stride = 1);
+
+// The committed sample of the corpus `name` (a corpus file name without ".txt").
+std::string sample_path(const std::string& name);
+
+// Every puzzle of that sample; empty if it cannot be read.
+std::vector<std::string> read_sample(const std::string& name);
 
 #endif  // SUDOKU_TESTS_CORPUS_H_

@@ -1,13 +1,16 @@
-// The fast solver against the plain reference: same verdict, same grid, on public corpora and
-// on generated puzzles with many solutions, where only the search order decides the answer.
+// The fast solver against the plain reference: same verdict, same grid, on samples of the public
+// corpora, on edge grids and on generated puzzles with many solutions, where only the search
+// order decides the answer.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/candidates.h"
@@ -93,39 +96,66 @@ void compare_with_reference(const std::string& puzzle, Tally& tally) {
   }
 }
 
-void compare_corpus(const std::string& file, int stride) {
-  const std::vector<std::string> puzzles = read_corpus(file, stride);
-  if (puzzles.empty()) {
-    if (std::getenv("CI") != nullptr)
-      FAIL() << "corpus missing: " << corpus_folder() << "/" << file;
-    GTEST_SKIP() << "corpus missing: " << corpus_folder() << "/" << file;
-  }
+// Compares every puzzle of the committed sample of `corpus` (see tests/corpora/README.md).
+void compare_sample(const std::string& corpus) {
+  const std::vector<std::string> puzzles = read_sample(corpus);
+  ASSERT_FALSE(puzzles.empty()) << "no puzzles in " << sample_path(corpus);
   Tally tally;
   for (const std::string& puzzle : puzzles) compare_with_reference(puzzle, tally);
-  std::printf("%s: %d compared (%d solved), %d beyond the reference's node limit\n", file.c_str(),
+  std::printf("%s: %d compared (%d solved), %d beyond the reference's node limit\n", corpus.c_str(),
               tally.compared, tally.solved, tally.beyond_reference);
   EXPECT_GT(tally.compared, 0);
 }
 
-TEST(Differential, MultiSolutionPuzzles) { compare_corpus("multi_solution_16clue.txt", 1); }
-TEST(Differential, InvalidAndEdgePuzzles) {
-  compare_corpus("invalid_duplicate_clue.txt", 1);
-  compare_corpus("invalid_no_candidate.txt", 1);
-  compare_corpus("edge_cases.txt", 1);
+TEST(Differential, MultiSolutionPuzzles) { compare_sample("multi_solution_16clue"); }
+TEST(Differential, InvalidPuzzles) {
+  compare_sample("invalid_duplicate_clue");
+  compare_sample("invalid_no_candidate");
 }
 TEST(Differential, HardPuzzleSamples) {
-  compare_corpus("top95.txt", 1);
-  compare_corpus("hardest.txt", 1);
-  compare_corpus("forum_hardest_1106.txt", 15);
-  compare_corpus("magictour_top1465.txt", 30);
+  compare_sample("top95");
+  compare_sample("hardest");
+  compare_sample("forum_hardest_1106");
+  compare_sample("magictour_top1465");
 }
 TEST(Differential, SeventeenClueSamples) {
-  compare_corpus("sudoku17_first20000.txt", 400);
-  compare_corpus("sudoku17_last29158.txt", 400);
+  compare_sample("sudoku17_first20000");
+  compare_sample("sudoku17_last29158");
 }
 TEST(Differential, OrdinaryPuzzleSamples) {
-  compare_corpus("diabolical.txt", 1000);
-  compare_corpus("bug_plus_n.txt", 1000);
+  compare_sample("diabolical");
+  compare_sample("bug_plus_n");
+}
+
+// Grids at the edges of what a file can hold, with whether each has a solution.
+TEST(Differential, EdgeGrids) {
+  const std::string empty(81, '0');
+  auto with = [](std::string grid, std::initializer_list<std::pair<int, char>> cells) {
+    for (const auto& [cell, digit] : cells) grid[cell] = digit;
+    return grid;
+  };
+  const struct {
+    const char* name;
+    std::string grid;
+    bool solvable;
+  } cases[] = {
+      {"empty grid", empty, true},
+      {"complete grid", kValidSolution, true},
+      {"complete but the first cell", with(kValidSolution, {{0, '0'}}), true},
+      {"complete but the last cell", with(kValidSolution, {{80, '0'}}), true},
+      {"one clue", with(empty, {{0, '1'}}), true},
+      {"a 5 twice in a row", with(empty, {{0, '5'}, {8, '5'}}), false},
+      {"a 5 twice in a column", with(empty, {{0, '5'}, {72, '5'}}), false},
+      {"a 5 twice in a box", with(empty, {{0, '5'}, {10, '5'}}), false},
+      {"a cell without a candidate", kDeadCellAt3x3, false},
+  };
+  Tally tally;
+  for (const auto& edge : cases) {
+    compare_with_reference(edge.grid, tally);
+    SolverState state = state_from_digits(edge.grid);
+    EXPECT_EQ(solve(state), edge.solvable) << edge.name;
+  }
+  EXPECT_EQ(tally.compared, 9);
 }
 
 TEST(Differential, GeneratedPuzzlesWithManySolutions) {

@@ -2,6 +2,8 @@
 # Installs the build into a scratch prefix, runs the installed program on an example puzzle and
 # renders the installed (compressed) manual page, which must produce no warnings. The license and
 # the changelog go to share/doc/sudoku-solver, named after the package, not the CMake project.
+# Without man (outside CI) the rest still runs, and the test then ends as skipped (exit status
+# 77), never as passed.
 #
 #   install_test.sh BUILD_DIR
 set -uo pipefail
@@ -34,7 +36,8 @@ if command -v man >/dev/null; then
 elif [ "${CI:-}" = true ]; then
   echo "man is missing, and the manual page check is required under CI"
   failed=1
-else
-  echo "SKIPPED manual page check: man is not installed (.ci/run installs man-db)"
+elif [ "$failed" -eq 0 ]; then
+  echo "SKIPPED manual page check: man is not installed (.ci/run installs man-db); the rest passed"
+  exit 77
 fi
 exit "$failed"

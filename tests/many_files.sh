@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# One run over many puzzle files: a generated set of COUNT files (default 10000) drawn from the
-# public corpora, in several layouts, with unsolvable and sparse puzzles among them. Checks
-# that the run's report is, file by file, the report a run on that file alone gives (so nothing
-# leaks from one file to the next) and that every solution shown is a valid grid keeping the
-# puzzle's givens. Prints the peak resident memory of the whole run and of a one-file run.
+# One run over many puzzle files: a generated set of COUNT files (default 10000) made from the
+# samples of the public corpora in tests/corpora, in several layouts, with unsolvable and sparse
+# puzzles among them. Checks that the run's report is, file by file, the report a run on that
+# file alone gives (so nothing leaks from one file to the next) and that every solution shown is
+# a valid grid keeping the puzzle's givens. Prints the peak resident memory of the whole run and
+# of a one-file run.
 #
 # To show that nothing leaks from one file to the next, the files are also run in reverse
 # order: each file's report must come out the same in both runs.
 #
-#   many_files.sh PROGRAM PUZZLE_FOLDER [COUNT]
+#   many_files.sh PROGRAM [COUNT]
 set -euo pipefail
-program=$1 corpora=$2 count=${3:-10000}
+program=$1 count=${2:-10000}
+samples=$(cd "$(dirname "$0")" && pwd)/corpora
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -18,13 +20,26 @@ cd "$work"
 mask_time() { LC_ALL=C sed -E 's/(\x89\xf0) - [0-9]+\.[0-9]{3}(000)/\1 - #.###\2/'; }
 peak_kb() { /usr/bin/time -f %M -o "$work/rss" "$@" && tail -n 1 "$work/rss"; }
 
-# The puzzle set: one puzzle a line, cycled through corpora of every kind.
-for corpus in edge_cases invalid_duplicate_clue invalid_no_candidate multi_solution_16clue top95 \
-              magictour_top1465 bug_plus_n diabolical sudoku17_first20000; do
-  head -n 2500 "$corpora/$corpus.txt"
-done >all.txt
-head -n "$count" all.txt >set.txt
-[ "$(wc -l <set.txt)" -eq "$count" ] || { echo "not enough puzzles in $corpora"; exit 1; }
+# The puzzle set: the samples' puzzles, one a line, again and again with their digits relabelled
+# by a new permutation each round (d becomes a(d - 1) + b mod 9, plus 1, for a prime to 9), which
+# keeps each puzzle's verdict and maps its solutions to solutions. The first round is as sampled.
+cat "$samples"/*_sample.txt >samples.txt
+LC_ALL=C awk -v count="$count" '
+  { puzzle[n++] = $0 }
+  END {
+    split("1 2 4 5 7 8", scale, " ")
+    for (made = 0; made < count; made++) {
+      round = int(made / n)
+      a = scale[round % 6 + 1]; b = int(round / 6) % 9
+      line = puzzle[made % n]; relabelled = ""
+      for (i = 1; i <= 81; i++) {
+        d = substr(line, i, 1)
+        relabelled = relabelled (d == 0 ? 0 : (a * (d - 1) + b) % 9 + 1)
+      }
+      print relabelled
+    }
+  }' samples.txt >set.txt
+[ "$(wc -l <set.txt)" -eq "$count" ] || { echo "no puzzles in $samples"; exit 1; }
 
 # Files in four layouts: one line, nine lines with CR LF, digits scattered among text, and cut
 # short after five rows (the rest of the grid is then empty).

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
-#   2. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
+#   2. the same native build and tests in a clone of the current commit, made in an empty
+#      temporary folder: the suite must need nothing outside the repository;
+#   3. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
-#   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
+#   4. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      fast puzzle fuzzer for FUZZ_SECONDS (default 60) and the differential fuzzer, which also
 #      runs the plain reference, for DIFFERENTIAL_FUZZ_SECONDS (default 30);
-#   4. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
+#   5. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
-#   5. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
+#   6. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required (.ci/run installs the tools).
@@ -31,6 +33,29 @@ stage "Native build and tests"
 cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "Native build and tests in a fresh clone"
+# Nothing beside the clone (no ../shared/puzzles) and nothing uncommitted: what a newcomer who
+# clones the project gets. Only the native stage runs here; the others test the same files.
+# The checkout may belong to another user than the one running the tests (as in CI containers),
+# which git otherwise refuses to read.
+if command -v git >/dev/null &&
+   commit=$(git -c safe.directory="$PWD" rev-parse --verify -q HEAD); then
+  fresh=$(mktemp -d)
+  trap 'rm -rf "$fresh"' EXIT
+  git -c safe.directory="$PWD" clone -q --no-checkout "$PWD" "$fresh/sudoku-solver"
+  git -C "$fresh/sudoku-solver" checkout -q --detach "$commit"
+  cmake -S "$fresh/sudoku-solver" -B "$fresh/sudoku-solver/build" -G Ninja -DSUDOKU_WERROR=ON
+  cmake --build "$fresh/sudoku-solver/build" -j "$jobs"
+  ctest --test-dir "$fresh/sudoku-solver/build" --output-on-failure -j "$jobs"
+  rm -rf "$fresh"
+  trap - EXIT
+elif [ "${CI:-}" = true ]; then
+  echo "FAILED: git or a git checkout is missing, and every stage is required under CI"
+  exit 1
+else
+  echo "SKIPPED: needs git and a git checkout of the project"
+fi
 
 stage "32-bit build and tests under QEMU"
 probe=$(mktemp -d)

@@ -1,5 +1,6 @@
 # Sourced by the test scripts. `require_tool NAME` ends a test that needs the program NAME where
-# it is missing: skipped with a message, or failed under CI=true, where .ci/run installs it.
+# it is missing: skipped with a message and exit status 77, which the test's SKIP_RETURN_CODE
+# makes CTest report as a skip, or failed under CI=true, where .ci/run installs it.
 require_tool() {
   command -v "$1" >/dev/null && return 0
   if [ "${CI:-}" = true ]; then
@@ -7,5 +8,5 @@ require_tool() {
     exit 1
   fi
   echo "SKIPPED: $1 is not installed (.ci/run installs it)"
-  exit 0
+  exit 77
 }

@@ -5,7 +5,9 @@
 #
 # An argument <empty> stands for the empty string. The program runs in the fixture folder, or
 # in REPORT_CASE_DIR if set. With REPORT_MAX_RSS_KB set, its peak resident memory must stay
-# below that many kilobytes (measured by GNU time).#
+# below that many kilobytes (measured by GNU time); without GNU time (outside CI) the rest is
+# checked, and the case then ends as skipped, with exit status 77.
+#
 # PROGRAM   the program to run; EXPECTED the file its standard error must equal, with the
 #           whole milliseconds of the solve time masked as #.### ("-" when STDERR is not a pipe)
 # STDIN     null (at end at once), closed, open (a pipe nobody writes to; the program must end
@@ -35,6 +37,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "${REPORT_CASE_DIR:-$here/data}" || exit 1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+memory_unchecked=
 if [ -n "${REPORT_MAX_RSS_KB:-}" ]; then
   if [ -x /usr/bin/time ]; then
     emulator=(/usr/bin/time -f %M -o "$scratch/peak_rss_kb" "${emulator[@]}")
@@ -43,6 +46,7 @@ if [ -n "${REPORT_MAX_RSS_KB:-}" ]; then
     exit 1
   else
     echo "SKIPPED memory check: GNU time is not installed (.ci/run installs it)"
+    memory_unchecked=1
   fi
 fi
 
@@ -121,4 +125,5 @@ if [ "$expected" != - ]; then
     failed=1
   fi
 fi
+[ "$failed" -eq 0 ] && [ -n "$memory_unchecked" ] && exit 77
 exit "$failed"

@@ -11,7 +11,8 @@
 #                   a pipe (verbatim), compared with expected/write_path/CASE.txt
 # long_name         a name longer than a section's room, through a pipe and on a terminal
 # nonblocking_pipe  a slowly drained non-blocking pipe (HELPER: slow_nonblocking_reader) gets
-#                   every byte a file gets
+#                   every byte a file gets, once and in order, sections too long for one write
+#                   among them
 # file_size_limit   a report outgrowing `ulimit -f` ends the writing, not the run
 set -uo pipefail
 program=$1 case_name=$2 helper=${3:-}
@@ -82,15 +83,28 @@ case $case_name in
     if LC_ALL=C grep -q $'\e' terminal.txt; then echo "an escape byte reached the terminal"; exit 1; fi
     ;;
   nonblocking_pipe)
-    args=()
+    # Two sections longer than the pipe's atomic size (PIPE_BUF, 4096 bytes on Linux, where the
+    # helper also shrinks the pipe to that), which no write can take whole: the load failure of
+    # a 5000-byte name counting 0001- to 1000-, so that a repeated or lost stretch shows where
+    # it is, and the heading of a puzzle reached through a 4012-byte path. Each must go on from
+    # where its short write stopped, every byte once and in order.
+    counted_name=$(printf '%04d-' $(seq 1000))
+    long_path=$(printf './%.0s' $(seq 2000))solvable.txt
+    args=("$counted_name")
     for _ in $(seq 100); do args+=(solvable.txt unsolvable.txt missing.txt); done
-    "$helper" "$program" "${args[@]}" >received.txt
-    status=$?
+    args+=("$long_path")
     "$program" "${args[@]}" 2>to_file.txt </dev/null
+    # Cut one byte past the whole report: a program that resends would otherwise keep the pipe
+    # busy for as long as it loops.
+    "$helper" "$program" "${args[@]}" | head -c "$(($(wc -c <to_file.txt) + 1))" >received.txt
+    status=${PIPESTATUS[0]}
     echo "received $(wc -c <received.txt) bytes through the pipe, $(wc -c <to_file.txt) to a file"
+    # The whole stream, byte for byte, but for the solve times.
+    if ! cmp <(mask_time <received.txt) <(mask_time <to_file.txt); then
+      echo "the pipe did not get the report a file gets, every byte once and in order"
+      exit 1
+    fi
     [ "$status" -eq 0 ] || { echo "exit status $status, expected 0"; exit 1; }
-    cmp -s <(mask_time <received.txt) <(mask_time <to_file.txt) ||
-      { echo "the pipe did not get the whole report"; exit 1; }
     ;;
   file_size_limit)
     # One block of the limit, far less than the report of twenty files.
