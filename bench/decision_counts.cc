@@ -51,9 +51,7 @@ int main(int argc, char** argv) {
     print_row("puzzles_by_walk", c.puzzles_by_walk);
     print_row("branches_by_propagation", c.branches_by_propagation);
     print_row("checks", c.checks);
-    print_row("checks_by_first_round", c.checks_by_first_round);
-    print_row("checks_by_restarts", c.checks_by_restarts);
-    print_row("checks_by_dropping", c.checks_by_dropping);
+    print_row("checks_by_free_search", c.checks_by_free_search);
     print_row("checks_by_learning", c.checks_by_learning);
     print_row("checks_cut_by_order", c.checks_cut_by_order);
     print_row("order_moves", c.order_moves);

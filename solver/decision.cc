@@ -4,7 +4,6 @@
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
 #include "solver/order_search.h"
-#include "solver/restart_schedule.h"
 
 #ifdef SUDOKU_DECISION_COUNTERS
 DecisionCounters decision_counters;
@@ -12,35 +11,22 @@ DecisionCounters decision_counters;
 
 namespace {
 
-// The fixed-order search runs alone for this much before the others start: most grids with
-// many solutions, and many with one, are decided within it, at a fraction of what counting
-// to two would cost.
-constexpr Work kOrderHeadStart = 64;
-
 // The order-free searches get this many units for each unit the fixed-order search has had.
+// One: the fixed-order search alone then decides no grid more than twice as fast as the whole.
+// A larger share would speed up the grids the walk decides first, chiefly the hardest with one
+// solution, by at most a half, and slow down by that factor those the fixed order decides.
 constexpr Work kOthersShare = 1;
 
-// The free search restarts after 1, 1, 2, 1, 1, 2, 4, ... times this many units (Luby's
-// sequence), reshuffled each time: most rounds are short, so a start that leads into a large
-// branch without solutions costs little, and a long round comes often enough to finish a grid
-// that needs one.
-constexpr Work kRestartWork = 128;
+// The free search gets one run of this many units on each grid checked; most grids it decides at
+// all, it decides within that, and the learning search takes over the rest. Counting to two at
+// the first branching cell gets more: there a single solution is the answer, and proving it
+// unique takes the free search longer than finding one.
+constexpr Work kFreeSearchWork = 256;
+constexpr Work kCountToTwoWork = 1024;
 
-// The first round is longer: most grids that the free search decides at all, it decides within
-// a few hundred units in one run, where restarts would begin again several times.
-constexpr Work kFirstRoundWork = 512;
-
-// Successive seeds of the reshuffled rounds differ by this odd number, so none is 0.
-constexpr std::uint32_t kShuffleSeedStep = 2654435761u;
-
-// The learning search gets a turn once the restarts have spent this much, and another each time
-// they have spent twice as much as at its last, with as many choices as they have spent units.
-// Of all the searches its cost grows the least on grids that are hard for the others.
-constexpr std::uint64_t kLearningStart = 128;
-
-// Dropping failing digits costs up to a propagation per digit of each open cell, some hundreds
-// of units: it waits until the restarts have spent more than that.
-constexpr Work kDropFailingAfter = 1024;
+// The learning search's first turn has this many choices, and each next one twice as many, so
+// that all its turns cost at most twice the one that tells.
+constexpr std::uint64_t kLearningStart = 32;
 
 // A choice of the learning search costs about this many units: 2 to 6 µs, against some 0.2 to
 // 0.4 µs for a unit of the other searches.
@@ -64,7 +50,7 @@ Work order_work(const Scheduler& scheduler) {
 // Lets the fixed-order search catch up to its share of `others_after`, the work the order-free
 // searches will have spent after their next turn. Returns true iff it concluded.
 bool pay_order(Scheduler& scheduler, Work others_after) {
-  const Work order_end = kOrderHeadStart + others_after / kOthersShare;
+  const Work order_end = others_after / kOthersShare;
   const Work spent = order_work(scheduler);
   if (spent >= order_end) return false;
   scheduler.order_outcome =
@@ -106,66 +92,36 @@ Check check_of_count(int count, int limit) {
 }
 
 // Counts the solutions of `grid` up to `limit` (1 or 2) by the order-free searches, each turn
-// paid for with the fixed-order search's share. Narrows `grid` only by digits that hold no
-// solution. `guide`, if given, leads the first round (see count_solutions).
+// paid for with the fixed-order search's share: the free search once, then the learning search
+// with budgets doubling until it tells. `guide`, if given, leads the free search (see
+// count_solutions).
 // REQUIRES: `grid` is propagated, not all settled.
-Check check_grid(Scheduler& scheduler, DigitBoards& grid, int limit, DigitBoards& witness,
+Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, DigitBoards& witness,
                  const DigitBoards* guide) {
-  Work restarts = 0;
-  bool dropped = false;
-  std::uint64_t learning_choices = kLearningStart;
-  for (std::uint64_t round = 1;; ++round) {
-    if (restarts >= kDropFailingAfter && !dropped) {
-      // The rounds so far did not settle it: the digits that fail at once go, which refutes at
-      // the root what every search would meet again deep down.
-      dropped = true;
-      if (pay_order(scheduler, scheduler.others + kCellCount * kGridSize)) {
-        COUNT_DECISION(checks_cut_by_order);
-        return CheckOrderConcluded;
-      }
-      std::uint64_t probes = 0;
-      const bool holds = drop_failing_digits(grid, probes);
-      scheduler.others += probes;
-      if (!holds || all_settled(grid)) COUNT_DECISION(checks_by_dropping);
-      if (!holds) return CheckNoSolution;
-      if (all_settled(grid)) {
-        witness = grid;
-        return check_of_count(1, limit);
-      }
-    }
-    const Work budget = round == 1 ? kFirstRoundWork : luby_length(round) * kRestartWork;
-    if (pay_order(scheduler, scheduler.others + budget)) {
+  const Work free_work = limit == 2 ? kCountToTwoWork : kFreeSearchWork;
+  if (pay_order(scheduler, scheduler.others + free_work)) {
+    COUNT_DECISION(checks_cut_by_order);
+    return CheckOrderConcluded;
+  }
+  std::uint64_t nodes = 0;
+  const int count = count_solutions(grid, limit, witness, nodes, free_work, guide);
+  scheduler.others += nodes;
+  if (count != kCountUnfinished) {
+    COUNT_DECISION(checks_by_free_search);
+    return check_of_count(count, limit);
+  }
+  for (std::uint64_t choices = kLearningStart;; choices *= 2) {
+    if (pay_order(scheduler, scheduler.others + choices * kWorkPerChoice)) {
       COUNT_DECISION(checks_cut_by_order);
       return CheckOrderConcluded;
     }
-    std::uint64_t nodes = 0;
-    const int count = round == 1
-                          ? count_solutions(grid, limit, witness, nodes, budget, guide)
-                          : count_solutions(grid, limit, witness, nodes, budget, nullptr,
-                                            static_cast<std::uint32_t>(round) * kShuffleSeedStep);
-    scheduler.others += nodes;
-    if (count != kCountUnfinished) {
-      if (round == 1) {
-        COUNT_DECISION(checks_by_first_round);
-      } else {
-        COUNT_DECISION(checks_by_restarts);
-      }
-      return check_of_count(count, limit);
-    }
-    restarts += budget;
-    if (restarts < learning_choices) continue;
-    if (pay_order(scheduler, scheduler.others + learning_choices * kWorkPerChoice)) {
-      COUNT_DECISION(checks_cut_by_order);
-      return CheckOrderConcluded;
-    }
-    std::uint64_t choices = 0;
-    const int learned = count_with_learning(grid, limit, witness, choices, learning_choices);
-    scheduler.others += choices * kWorkPerChoice;
+    std::uint64_t made = 0;
+    const int learned = count_with_learning(grid, limit, witness, made, choices);
+    scheduler.others += made * kWorkPerChoice;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
       return check_of_count(learned, limit);
     }
-    learning_choices *= 2;
   }
 }
 

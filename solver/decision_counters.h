@@ -16,9 +16,7 @@ struct DecisionCounters {
   std::uint64_t branches_by_propagation;
   std::uint64_t checks;
   // Checks: the part that concluded each.
-  std::uint64_t checks_by_first_round;
-  std::uint64_t checks_by_restarts;
-  std::uint64_t checks_by_dropping;
+  std::uint64_t checks_by_free_search;
   std::uint64_t checks_by_learning;
   std::uint64_t checks_cut_by_order;
   // The fixed-order search moved to the walk's grid: below it, or out of a refuted branch.
