@@ -17,12 +17,17 @@ namespace {
 // solution, by at most a half, and slow down by that factor those the fixed order decides.
 constexpr Work kOthersShare = 1;
 
+// The fixed-order search runs this much ahead of its share. Most grids that are easy for it,
+// whether with many solutions or one, it decides within that, before the walk has spent
+// anything; on the others it costs a fraction of a millisecond once.
+constexpr Work kOrderHeadStart = 1024;
+
 // The free search gets one run of this many units on each grid checked; most grids it decides at
 // all, it decides within that, and the learning search takes over the rest. Counting to two at
 // the first branching cell gets more: there a single solution is the answer, and proving it
 // unique takes the free search longer than finding one.
 constexpr Work kFreeSearchWork = 256;
-constexpr Work kCountToTwoWork = 1024;
+constexpr Work kCountToTwoWork = 512;
 
 // The learning search's first turn has this many choices, and each next one twice as many, so
 // that all its turns cost at most twice the one that tells.
@@ -50,7 +55,7 @@ Work order_work(const Scheduler& scheduler) {
 // Lets the fixed-order search catch up to its share of `others_after`, the work the order-free
 // searches will have spent after their next turn. Returns true iff it concluded.
 bool pay_order(Scheduler& scheduler, Work others_after) {
-  const Work order_end = others_after / kOthersShare;
+  const Work order_end = kOrderHeadStart + others_after / kOthersShare;
   const Work spent = order_work(scheduler);
   if (spent >= order_end) return false;
   scheduler.order_outcome =

@@ -1,14 +1,19 @@
 // Decides a grid: completes it with its first solution in the fixed order (the answer), or
 // proves it has none. Two ways to the answer take turns:
 // - the search in the fixed order (order_search.h), which meets the answer first of all
-//   solutions but may first spend long in branches that hold none;
+//   solutions, but may first spend long in branches that hold none;
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
-//   proof asked of the searches in no fixed order (free_search.h, learning_search.h). These
-//   count to two at the start: no solution ends it, a single one is the answer.
-// Bound: the order-free searches are given at most kOthersShare units of work for each unit the
-// fixed-order search has had, paid before they run. Wherever the fixed-order search alone
-// decides a grid in W units, the whole decides it in at most (1 + kOthersShare) W; and the
-// order-free side, when it concludes first, is slowed by at most the order's share.
+//   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
+//   then the learning search (learning_search.h) with doubling budgets. Until the walk has a
+//   solution it counts each branch's solutions to two, and a branch with one holds the answer.
+// Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
+// moves to the walk's grid, never adding to its own work.
+//
+// Bound: both are measured in one unit of work (work.h), and before each turn of the walk's
+// searches the fixed-order search is paid as much as that turn may cost. So wherever the
+// fixed-order search alone decides a grid in W units, the whole spends at most 2 W; and where
+// the walk decides first, at most twice the walk's work plus 1024 units. Both searches are
+// complete, so every grid is decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_
 #define SUDOKU_SOLVER_DECISION_H_

@@ -15,20 +15,6 @@ int count_bits(std::uint32_t bits) {
          digit_count(static_cast<DigitSet>(bits >> (2 * kGridSize)));
 }
 
-// The next number of a xorshift sequence; 0 stays 0.
-std::uint32_t next_random(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
-
-// What a shuffled search adds to a choice's weight, 0 to 7 at random, so that choices of nearly
-// equal weight trade places; 0 when `shuffle` is 0.
-int jitter(std::uint32_t& shuffle) {
-  return shuffle == 0 ? 0 : static_cast<int>(next_random(shuffle) >> 28) & 7;
-}
-
 // The options of one branching step: place digit[i] in cell[i], for i below count. Exactly one
 // of them holds in every solution.
 struct Branch {
@@ -72,8 +58,8 @@ int choice_rank(int options, int seen) { return (kGridSize + 1 - options) << 8 |
 
 // The best-ranked choice of a place for some digit in some row, column or box, from units
 // with more than one place (a unit with one is settled). Returns its rank, or -1 if there is
-// none, with `branch` set to it. `shuffle` as for choose_branch.
-int rank_places(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffle) {
+// none, with `branch` set to it.
+int rank_places(const DigitBoards& boards, Branch& branch) {
   int best = -1;
   const auto consider = [&](int d, const std::uint32_t(&places)[kBoxSize]) {
     const int options = count_bits(places[0]) + count_bits(places[1]) + count_bits(places[2]);
@@ -88,7 +74,6 @@ int rank_places(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffl
                 count_bits(peers[2] & digit_places[2]);
       }
     }
-    seen += jitter(shuffle);
     if (choice_rank(options, seen) <= best) return;
     best = choice_rank(options, seen);
     branch_on_places(d, places, branch);
@@ -115,10 +100,9 @@ int rank_places(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffl
 }
 
 // Picks the choice with the fewest options and, among those, the one whose options would
-// settle the most; with a `shuffle` state other than 0, the one that would settle about the
-// most. Returns true iff it is a cell with two digits.
+// settle the most. Returns true iff it is a cell with two digits.
 // REQUIRES: the boards are propagated and not all settled.
-bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shuffle) {
+bool choose_branch(const DigitBoards& boards, Branch& branch) {
   branch.count = 0;
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
@@ -139,7 +123,7 @@ bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shu
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t left = pairs[band]; left != 0; left &= left - 1) {
       const int cell = band * kBandCells + __builtin_ctz(left);
-      const int rank = (open_peers(boards, cell) + jitter(shuffle)) << 7 | (kCellCount - cell);
+      const int rank = open_peers(boards, cell) << 7 | (kCellCount - cell);
       best = rank > best ? rank : best;
     }
   }
@@ -148,13 +132,13 @@ bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shu
     return true;
   }
   // A grid this open is rare; every choice is weighed.
-  int best_rank = rank_places(boards, branch, shuffle);
+  int best_rank = rank_places(boards, branch);
   for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t open = ~boards.settled[band] & ((1u << kBandCells) - 1); open != 0;
          open &= open - 1) {
       const int cell = band * kBandCells + __builtin_ctz(open);
-      const int rank = choice_rank(digit_count(cell_digits(boards, cell)),
-                                   open_peers(boards, cell) + jitter(shuffle));
+      const int rank =
+          choice_rank(digit_count(cell_digits(boards, cell)), open_peers(boards, cell));
       if (rank > best_rank) {
         best_rank = rank;
         branch_on_cell(boards, cell, branch);
@@ -164,31 +148,20 @@ bool choose_branch(const DigitBoards& boards, Branch& branch, std::uint32_t& shu
   return false;
 }
 
-// A step on a grid so open that no cell is down to two digits weighs every choice of a place,
-// at some eight times the cost of a step that branches on such a cell; it counts as that many
-// steps against the budget, so that a budget buys about as much time on any grid.
-constexpr std::uint64_t kOpenStepWeight = 8;
+// A choice on a grid so open that no cell is down to two digits weighs every choice of a place,
+// at some eight times the cost of one on a grid with such a cell; it counts as that many units,
+// so that a budget buys about as much time on any grid.
+constexpr Work kOpenChoiceWork = 8;
 
 struct Count {
   int limit;
   int found;
   DigitBoards* witness;
   const DigitBoards* guide;
-  std::uint64_t nodes;
-  std::uint64_t budget;
-  // The state of a shuffled search's random choices; 0 for an unshuffled search.
-  std::uint32_t shuffle;
+  Work work;
+  Work budget;
   bool gave_up;
 };
-
-// Makes option `first` the first, keeping the cyclic order.
-void rotate_options(Branch& branch, int first) {
-  const Branch before = branch;
-  for (int i = 0; i < branch.count; ++i) {
-    branch.cell[i] = before.cell[(first + i) % branch.count];
-    branch.digit[i] = before.digit[(first + i) % branch.count];
-  }
-}
 
 // Moves to the front the option that agrees with `guide`, if one does.
 void try_guide_first(const DigitBoards& guide, Branch& branch) {
@@ -213,30 +186,26 @@ void record_solution(Count& count, const DigitBoards& solution) {
 // Counts the solutions below `boards`, which it may overwrite; `depth` is the number of steps
 // taken to reach them.
 void count_below(Count& count, DigitBoards& boards, int depth) {
-  if (count.nodes >= count.budget) {
+  if (count.work >= count.budget) {
     count.gave_up = true;
     return;
   }
-  ++count.nodes;
+  ++count.work;
   Branch branch;
   // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
-  // be filled, yet would take an exponential search to refute. It costs about two nodes, and
+  // be filled, yet would take an exponential search to refute. It costs about two choices, and
   // several on grids so open that no cell is down to two digits, so it runs only on the grid a
   // search starts from. Below that, what it would catch is left to the searches this one takes
   // turns with, the learning search among them: at every step even of a long refutation it cut
   // a fifth of the steps but made them cost two and a half times as much.
-  if (!choose_branch(boards, branch, count.shuffle)) count.nodes += kOpenStepWeight - 1;
+  if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - 1;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
-  if (count.shuffle != 0) {
-    rotate_options(branch, static_cast<int>(next_random(count.shuffle) %
-                                            static_cast<std::uint32_t>(branch.count)));
-  } else if (count.guide != nullptr) {
-    try_guide_first(*count.guide, branch);
-  }
+  if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;
     DigitBoards& child = i + 1 < branch.count ? (copy = boards, copy) : boards;
+    ++count.work;
     if (!settle_cell(child, branch.cell[i], branch.digit[i]) || !propagate(child)) continue;
     if (!all_settled(child)) {
       count_below(count, child, depth + 1);
@@ -248,12 +217,11 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
 
 }  // namespace
 
-int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide,
-                    std::uint32_t shuffle) {
-  Count count = {limit, 0, &witness, guide, 0, budget, shuffle, false};
-  DigitBoards work = boards;
-  count_below(count, work, 0);
-  nodes += count.nodes;
+int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, Work& work,
+                    Work budget, const DigitBoards* guide) {
+  Count count = {limit, 0, &witness, guide, 0, budget, false};
+  DigitBoards copy = boards;
+  count_below(count, copy, 0);
+  work += count.work;
   return count.gave_up ? kCountUnfinished : count.found;
 }

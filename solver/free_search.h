@@ -10,23 +10,21 @@
 #include <cstdint>
 
 #include "solver/propagation.h"
+#include "solver/work.h"
 
-// What count_solutions returns when it ran out of branching steps before it could tell.
+// What count_solutions returns when it ran out of work before it could tell.
 constexpr int kCountUnfinished = -1;
 
-// Counts the solutions that fit `boards`, stopping at `limit`, or gives up after `budget`
-// branching steps (a step on a grid where no cell is down to two digits counts as several). Returns
-// the count (at most `limit`), or kCountUnfinished; if it returns a count other than 0, `witness`
-// holds one of the solutions, all cells settled. `nodes` grows by the steps taken. `guide`, if
-// given, is a solution of some nearby grid: at each step the option it agrees with is tried first,
-// which finds a solution much sooner where the two grids share many. It changes only which solution
-// is found first, never the count. A `shuffle` other than 0 seeds a reshuffled search: at each step
-// choices of nearly equal weight trade places at random and the options start at a random one, the
-// guide unheeded. A search that met a large branch without solutions early, on its own or led there
-// by the guide, seldom meets it again when restarted with another seed. REQUIRES: `boards` has been
-// propagated, did not fail, and is not all settled; limit >= 1.
-int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness,
-                    std::uint64_t& nodes, std::uint64_t budget, const DigitBoards* guide = nullptr,
-                    std::uint32_t shuffle = 0);
+// Counts the solutions that fit `boards`, stopping at `limit`, or gives up once it has spent
+// `budget` units of work (see work.h): one for each option it tries, one for each choice, and
+// several for a choice on a grid where no cell is down to two digits. Returns the count (at most
+// `limit`), or kCountUnfinished; if it returns a count other than 0, `witness` holds one of the
+// solutions, all cells settled. `work` grows by the units spent.
+// `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
+// is tried first, which finds a solution much sooner where the two grids share many. It changes
+// only which solution is found first, never the count.
+// REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
+int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, Work& work,
+                    Work budget, const DigitBoards* guide = nullptr);
 
 #endif  // SUDOKU_SOLVER_FREE_SEARCH_H_

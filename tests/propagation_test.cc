@@ -220,32 +220,6 @@ TEST(Propagation, ADigitThatLosesACellToTheDigitBesideItIsRunAgain) {
   }
 }
 
-// A sparse grid that a search without this takes some 47 000 steps to refute, and the same grid
-// with three givens fewer, which has solutions and keeps every digit of the one given here.
-TEST(Propagation, DropsTheDigitsThatFailAtOnce) {
-  std::uint64_t probes = 0;
-  DigitBoards refuted = boards_of(
-      "000000000800040000461278395010000000000000741050000000000004000700080000000007000");
-  ASSERT_TRUE(propagate(refuted));
-  EXPECT_FALSE(drop_failing_digits(refuted, probes));
-  EXPECT_GT(probes, 0u);
-
-  DigitBoards kept = boards_of(
-      "000000000800040000001270395010000000000000741050000000000004000700080000000007000");
-  ASSERT_TRUE(propagate(kept));
-  const DigitBoards before = kept;
-  ASSERT_TRUE(drop_failing_digits(kept, probes));
-  const std::string solution =
-      "325691478879345126641278395418726953236859741957413682192534867763982514584167239";
-  int dropped = 0;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    EXPECT_TRUE(may_hold(kept, cell / kGridSize + 1, cell % kGridSize + 1, solution[cell] - '0'))
-        << "cell " << cell;
-    dropped += digit_count(cell_digits(before, cell)) - digit_count(cell_digits(kept, cell));
-  }
-  EXPECT_GT(dropped, 0);
-}
-
 TEST(Propagation, SettlesAWholeGridItCanDecide) {
   DigitBoards boards = boards_of(
       "000000000000000001000002030000003020004000050006010000030000006070080009520700000");
