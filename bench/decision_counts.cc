@@ -2,7 +2,9 @@
 // Built with SUDOKU_DECISION_COUNTERS over its own copy of the solver, so the program and the
 // other tools never count.
 //
-//   cmake --build build --target decision_counts && build/bench/decision_counts FILE...
+//   cmake --build build --target decision_counts && build/bench/decision_counts [--each] FILE...
+//
+// --each also prints, for every puzzle, its line and the counters it moved.
 
 #include <cstdio>
 #include <string>
@@ -14,19 +16,41 @@
 
 namespace {
 
-void print_row(const char* name, std::uint64_t value) {
-  std::printf("  %-28s %10llu\n", name, static_cast<unsigned long long>(value));
-}
+struct NamedCounter {
+  const char* name;
+  std::uint64_t DecisionCounters::*counter;
+};
+
+constexpr NamedCounter kCounters[] = {
+    {"puzzles_by_propagation", &DecisionCounters::puzzles_by_propagation},
+    {"puzzles_by_order", &DecisionCounters::puzzles_by_order},
+    {"puzzles_by_walk", &DecisionCounters::puzzles_by_walk},
+    {"order_exhausted", &DecisionCounters::order_exhausted},
+    {"branches_by_propagation", &DecisionCounters::branches_by_propagation},
+    {"checks", &DecisionCounters::checks},
+    {"checks_by_free_search", &DecisionCounters::checks_by_free_search},
+    {"checks_by_learning", &DecisionCounters::checks_by_learning},
+    {"checks_cut_by_order", &DecisionCounters::checks_cut_by_order},
+    {"walk_unique_answers", &DecisionCounters::walk_unique_answers},
+    {"walk_descents", &DecisionCounters::walk_descents},
+    {"order_moves", &DecisionCounters::order_moves},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: decision_counts FILE...\n");
+  bool each = false;
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]) == "--each") {
+    each = true;
+    first = 2;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: decision_counts [--each] FILE...\n");
     return 2;
   }
   int status = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::vector<ListedPuzzle> puzzles;
     std::string error;
     if (!read_puzzle_list(argv[i], &puzzles, &error)) {
@@ -37,24 +61,27 @@ int main(int argc, char** argv) {
     decision_counters = DecisionCounters{};
     std::uint64_t unsolvable = 0;
     for (const ListedPuzzle& puzzle : puzzles) {
+      const DecisionCounters before = decision_counters;
       static SolverState state;
       for (int cell = 0; cell < 81; ++cell) {
         state.grid[cell / 9 + 1][cell % 9 + 1] = puzzle.digits[cell] - '0';
       }
-      unsolvable += !solve(state);
+      const bool solved = solve(state);
+      unsolvable += !solved;
+      if (!each) continue;
+      std::printf("line %d %s", puzzle.line, solved ? "solved" : "unsolved");
+      for (const NamedCounter& c : kCounters) {
+        const std::uint64_t moved = decision_counters.*c.counter - before.*c.counter;
+        if (moved != 0) std::printf(" %s=%llu", c.name, static_cast<unsigned long long>(moved));
+      }
+      std::printf("\n");
     }
-    const DecisionCounters& c = decision_counters;
     std::printf("%s: %zu puzzles, %llu without solution\n", argv[i], puzzles.size(),
                 static_cast<unsigned long long>(unsolvable));
-    print_row("puzzles_by_propagation", c.puzzles_by_propagation);
-    print_row("puzzles_by_order", c.puzzles_by_order);
-    print_row("puzzles_by_walk", c.puzzles_by_walk);
-    print_row("branches_by_propagation", c.branches_by_propagation);
-    print_row("checks", c.checks);
-    print_row("checks_by_free_search", c.checks_by_free_search);
-    print_row("checks_by_learning", c.checks_by_learning);
-    print_row("checks_cut_by_order", c.checks_cut_by_order);
-    print_row("order_moves", c.order_moves);
+    for (const NamedCounter& c : kCounters) {
+      std::printf("  %-28s %10llu\n", c.name,
+                  static_cast<unsigned long long>(decision_counters.*c.counter));
+    }
   }
   return status;
 }

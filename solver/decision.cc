@@ -193,10 +193,12 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
             check_grid(scheduler, branch, witnessed ? 1 : 2, witness, witnessed ? &guide : nullptr);
         if (check == CheckOrderConcluded) return WalkOrderConcluded;
         if (check == CheckUniqueSolution) {
+          COUNT_DECISION(walk_unique_answers);
           take_solution(board, witness);
           return WalkAnswered;
         }
         if (check == CheckSolutionsFound) {
+          COUNT_DECISION(walk_descents);
           witnessed = true;
           known = branch;
           chosen = digit;
@@ -257,7 +259,10 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
     case WalkOrderConcluded:
       break;
   }
-  if (scheduler.order_outcome == OrderExhausted) return false;
+  if (scheduler.order_outcome == OrderExhausted) {
+    COUNT_DECISION(order_exhausted);
+    return false;
+  }
   board = scheduler.order.board;
   return true;
 }

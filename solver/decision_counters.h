@@ -12,6 +12,8 @@ struct DecisionCounters {
   std::uint64_t puzzles_by_propagation;
   std::uint64_t puzzles_by_order;
   std::uint64_t puzzles_by_walk;
+  // Of those by the order, how many it found to have no solution.
+  std::uint64_t order_exhausted;
   // Branches the walk opened: decided by propagation alone (settled or failed), or checked.
   std::uint64_t branches_by_propagation;
   std::uint64_t checks;
@@ -19,6 +21,10 @@ struct DecisionCounters {
   std::uint64_t checks_by_free_search;
   std::uint64_t checks_by_learning;
   std::uint64_t checks_cut_by_order;
+  // What the walk did with a check's answer: a branch with exactly one solution is the answer; a
+  // branch with solutions is entered.
+  std::uint64_t walk_unique_answers;
+  std::uint64_t walk_descents;
   // The fixed-order search moved to the walk's grid: below it, or out of a refuted branch.
   std::uint64_t order_moves;
 };

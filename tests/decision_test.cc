@@ -1,0 +1,72 @@
+// Each part of the decision that can conclude, reached by a puzzle it decides. This test is built
+// with the decision counters over its own copy of the solver, so it checks both that the
+// intended part concluded and that it concluded right; a puzzle that tuning sends down another
+// path fails here and should be replaced (bench/decision_counts --each finds candidates).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "solver/decision_counters.h"
+#include "solver/search.h"
+#include "tests/test_grids.h"
+
+namespace {
+
+struct DecisionCase {
+  const char* part;
+  const char* puzzle;
+  // 81 digits, or "none".
+  const char* answer;
+  // The counter that must move, and the one that must not (null for none).
+  std::uint64_t DecisionCounters::*moves;
+  std::uint64_t DecisionCounters::*stays;
+};
+
+const DecisionCase kCases[] = {
+    {"the fixed order alone finds the answer",
+     "000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+     kEmptyGridSolution, &DecisionCounters::puzzles_by_order, &DecisionCounters::checks},
+    {"the fixed order alone finds there is none",
+     "000009010000000704030400000000905840007000000023000000000002500005000100080000000", "none",
+     &DecisionCounters::order_exhausted, &DecisionCounters::checks},
+    {"the fixed order finishes below where the walk moved it",
+     "200000070000000009073000000000067200000002000000000000000100020000003006000000001",
+     "216539874458271369973648152584967213769312485132485697347156928821793546695824731",
+     &DecisionCounters::order_moves, &DecisionCounters::puzzles_by_walk},
+    {"the walk refutes every digit with the free search",
+     "000000000000000000120000007000002008210000400080000000000218050500009000900000000", "none",
+     &DecisionCounters::checks_by_free_search, &DecisionCounters::checks_by_learning},
+    {"the walk refutes every digit with the learning search",
+     "300070002800040000400008000000000005000035070000000003000000007700084001500007000", "none",
+     &DecisionCounters::checks_by_learning, &DecisionCounters::checks_by_free_search},
+    {"a branch with a single solution holds the answer",
+     "000000001000002003004050000000060050030000007080100000000300280006000000100007000",
+     "953876421867412593214953768491768352635294817782135649579341286326589174148627935",
+     &DecisionCounters::walk_unique_answers, &DecisionCounters::puzzles_by_order},
+    {"the walk descends through branches with solutions to the answer",
+     "000070000800040002400008000050000006000000700060000005000904500700080609000007003",
+     "936172854875349162412568397257891436389456721164723985621934578743285619598617243",
+     &DecisionCounters::walk_descents, &DecisionCounters::puzzles_by_order},
+};
+
+TEST(Decision, EachPartConcludesRight) {
+  for (const DecisionCase& c : kCases) {
+    SCOPED_TRACE(c.part);
+    decision_counters = DecisionCounters{};
+    SolverState state = state_from_digits(c.puzzle);
+    const bool solved = solve(state);
+    EXPECT_GT(decision_counters.*c.moves, 0u);
+    if (c.stays != nullptr) {
+      EXPECT_EQ(decision_counters.*c.stays, 0u);
+    }
+    if (std::string(c.answer) == "none") {
+      EXPECT_FALSE(solved);
+    } else {
+      EXPECT_TRUE(solved);
+      EXPECT_EQ(grid_digits(state.grid), c.answer);
+    }
+  }
+}
+
+}  // namespace
