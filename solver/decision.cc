@@ -115,13 +115,32 @@ Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, Digit
     COUNT_DECISION(checks_by_free_search);
     return check_of_count(count, limit);
   }
+  // Counting to two is asked of the whole grid: before the learning search, the digits that fail
+  // at once go. That refutes at the root what the learning search would otherwise learn again
+  // on every path, and on grids without a solution it often ends the question.
+  DigitBoards narrowed = grid;
+  if (limit == 2) {
+    if (pay_order(scheduler, scheduler.others + kCellCount * kGridSize)) {
+      COUNT_DECISION(checks_cut_by_order);
+      return CheckOrderConcluded;
+    }
+    Work probes = 0;
+    const bool holds = drop_failing_digits(narrowed, probes);
+    scheduler.others += probes;
+    if (!holds || all_settled(narrowed)) COUNT_DECISION(checks_by_dropping);
+    if (!holds) return CheckNoSolution;
+    if (all_settled(narrowed)) {
+      witness = narrowed;
+      return CheckUniqueSolution;
+    }
+  }
   for (std::uint64_t choices = kLearningStart;; choices *= 2) {
     if (pay_order(scheduler, scheduler.others + choices * kWorkPerChoice)) {
       COUNT_DECISION(checks_cut_by_order);
       return CheckOrderConcluded;
     }
     std::uint64_t made = 0;
-    const int learned = count_with_learning(grid, limit, witness, made, choices);
+    const int learned = count_with_learning(narrowed, limit, witness, made, choices);
     scheduler.others += made * kWorkPerChoice;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
@@ -160,26 +179,37 @@ enum Walk {
 };
 
 // Completes the board with its answer by walking down the fixed order, entering only branches
-// proven to hold a solution, so that it never backs up. At each branching cell it checks the
-// digits in ascending order, those below the witness's once it has one, and places the first
-// that holds a solution. Until it has a witness it counts each branch's solutions to two: a
-// branch with exactly one holds the answer, and so does the first branch that settles.
+// proven to hold a solution, so that it never backs up. It first counts the grid's solutions to
+// two: none ends it, and a single one is the answer. Otherwise, at each branching cell, it
+// checks the digits below the witness's in ascending order and enters the first that holds a
+// solution, or the witness's own.
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
   DigitBoards witness;
-  bool witnessed = false;
+  COUNT_DECISION(checks);
+  switch (check_grid(scheduler, known, 2, witness, nullptr)) {
+    case CheckOrderConcluded:
+      return WalkOrderConcluded;
+    case CheckNoSolution:
+      return WalkNoSolution;
+    case CheckUniqueSolution:
+      COUNT_DECISION(walk_unique_answers);
+      take_solution(board, witness);
+      return WalkAnswered;
+    case CheckSolutionsFound:
+      break;
+  }
   for (;;) {
     const int cell = find_branch_cell(board);
     if (cell < 0) return WalkAnswered;
     const DigitSet possible = cell_digits(known, cell);
+    int chosen = settled_digit(witness, cell);
     if (is_single_digit(possible)) {
-      place_digit(board, cell, lowest_digit(possible));
+      place_digit(board, cell, chosen);
       continue;
     }
-    int chosen = witnessed ? settled_digit(witness, cell) : 0;
-    const DigitSet to_check = witnessed ? possible & (digit_bit(chosen) - 1) : possible;
-    for (DigitSet left = to_check; left != 0; left &= left - 1) {
-      const int digit = lowest_digit(left);
+    for (DigitSet below = possible & (digit_bit(chosen) - 1); below != 0; below &= below - 1) {
+      const int digit = lowest_digit(below);
       DigitBoards branch = known;
       const Opening opening = open_branch(board, branch, cell, digit);
       if (opening != OpeningOpen) COUNT_DECISION(branches_by_propagation);
@@ -187,31 +217,23 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
       if (opening == OpeningOpen) {
         COUNT_DECISION(checks);
         place_digit(board, cell, digit);
-        // A witness differs from this branch in one cell: it guides the free search.
+        // The witness differs from this branch in one cell: it guides the free search.
         const DigitBoards guide = witness;
-        const Check check =
-            check_grid(scheduler, branch, witnessed ? 1 : 2, witness, witnessed ? &guide : nullptr);
+        const Check check = check_grid(scheduler, branch, 1, witness, &guide);
         if (check == CheckOrderConcluded) return WalkOrderConcluded;
-        if (check == CheckUniqueSolution) {
-          COUNT_DECISION(walk_unique_answers);
-          take_solution(board, witness);
-          return WalkAnswered;
-        }
         if (check == CheckSolutionsFound) {
           COUNT_DECISION(walk_descents);
-          witnessed = true;
           known = branch;
           chosen = digit;
           break;
         }
         clear_cell(board, cell);
       }
-      // Refuted: what that teaches narrows the remaining digits. A witness still fits.
+      // Refuted: what that teaches narrows the remaining digits. The witness still fits.
       remove_candidate(known, cell, digit);
-      if (!propagate(known)) return WalkNoSolution;
+      propagate(known);
       follow_walk(scheduler, board, known, cell, digit);
     }
-    if (chosen == 0) return WalkNoSolution;
     if (board.value[cell] == 0) {
       settle_cell(known, cell, chosen);
       propagate(known);
