@@ -12,9 +12,9 @@ DecisionCounters decision_counters;
 namespace {
 
 // The order-free searches get this many units for each unit the fixed-order search has had.
-// One: the fixed-order search alone then decides no grid more than twice as fast as the whole.
-// A larger share would speed up the grids the walk decides first, chiefly the hardest with one
-// solution, by at most a half, and slow down by that factor those the fixed order decides.
+// One: on a grid that the fixed-order search alone decides in W units, the whole spends at most
+// 2 W. A larger share would speed up the grids the walk decides first, at most by half, and slow
+// down by as much those the fixed order decides first.
 constexpr Work kOthersShare = 1;
 
 // The fixed-order search runs this much ahead of its share. Most grids that are easy for it,
@@ -23,9 +23,9 @@ constexpr Work kOthersShare = 1;
 constexpr Work kOrderHeadStart = 1024;
 
 // The free search gets one run of this many units on each grid checked; most grids it decides at
-// all, it decides within that, and the learning search takes over the rest. Counting to two at
-// the first branching cell gets more: there a single solution is the answer, and proving it
-// unique takes the free search longer than finding one.
+// all, it decides within that, and the learning search takes over the rest. Counting the whole
+// grid's solutions to two gets more: a single solution is then the answer, and proving it unique
+// takes the free search longer than finding one.
 constexpr Work kFreeSearchWork = 256;
 constexpr Work kCountToTwoWork = 512;
 
@@ -97,9 +97,9 @@ Check check_of_count(int count, int limit) {
 }
 
 // Counts the solutions of `grid` up to `limit` (1 or 2) by the order-free searches, each turn
-// paid for with the fixed-order search's share: the free search once, then the learning search
-// with budgets doubling until it tells. `guide`, if given, leads the free search (see
-// count_solutions).
+// paid for with the fixed-order search's share: the free search once, then, when counting to
+// two, the dropping of failing digits, then the learning search with budgets doubling until it
+// tells. `guide`, if given, leads the free search (see count_solutions).
 // REQUIRES: `grid` is propagated, not all settled.
 Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, DigitBoards& witness,
                  const DigitBoards* guide) {
@@ -108,18 +108,19 @@ Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, Digit
     COUNT_DECISION(checks_cut_by_order);
     return CheckOrderConcluded;
   }
-  std::uint64_t nodes = 0;
-  const int count = count_solutions(grid, limit, witness, nodes, free_work, guide);
-  scheduler.others += nodes;
+  Work spent = 0;
+  const int count = count_solutions(grid, limit, witness, spent, free_work, guide);
+  scheduler.others += spent;
   if (count != kCountUnfinished) {
     COUNT_DECISION(checks_by_free_search);
     return check_of_count(count, limit);
   }
-  // Counting to two is asked of the whole grid: before the learning search, the digits that fail
-  // at once go. That refutes at the root what the learning search would otherwise learn again
+  // Counting to two is asked of the whole grid only: before the learning search, the digits that
+  // fail at once go. That refutes at the root what the learning search would otherwise learn again
   // on every path, and on grids without a solution it often ends the question.
   DigitBoards narrowed = grid;
   if (limit == 2) {
+    // Paid ahead for one pass over the grid's digits; further passes are paid after.
     if (pay_order(scheduler, scheduler.others + kCellCount * kGridSize)) {
       COUNT_DECISION(checks_cut_by_order);
       return CheckOrderConcluded;
