@@ -11,11 +11,14 @@ DecisionCounters decision_counters;
 
 namespace {
 
-// The order-free searches get this many units for each unit the fixed-order search has had.
-// One: on a grid that the fixed-order search alone decides in W units, the whole spends at most
-// 2 W. A larger share would speed up the grids the walk decides first, at most by half, and slow
-// down by as much those the fixed order decides first.
-constexpr Work kOthersShare = 1;
+// The order-free searches get kOthersShare units for each kOrderShare units the fixed-order
+// search has had. On a grid that the fixed-order search alone decides in W units, the whole then
+// spends at most 1.75 W: the fixed-order search here takes no longer than the plain order's
+// first implementation on any grid found so far, and as long on some, so the whole stays within
+// twice that with room for its own overhead. A larger share would speed up the grids the walk
+// decides first and slow down by as much those the fixed order decides first.
+constexpr Work kOthersShare = 3;
+constexpr Work kOrderShare = 4;
 
 // The fixed-order search runs this much ahead of its share. Most grids that are easy for it,
 // whether with many solutions or one, it decides within that, before the walk has spent
@@ -55,7 +58,7 @@ Work order_work(const Scheduler& scheduler) {
 // Lets the fixed-order search catch up to its share of `others_after`, the work the order-free
 // searches will have spent after their next turn. Returns true iff it concluded.
 bool pay_order(Scheduler& scheduler, Work others_after) {
-  const Work order_end = kOrderHeadStart + others_after / kOthersShare;
+  const Work order_end = kOrderHeadStart + others_after * kOrderShare / kOthersShare;
   const Work spent = order_work(scheduler);
   if (spent >= order_end) return false;
   scheduler.order_outcome =
