@@ -45,25 +45,25 @@ struct Scheduler {
   OrderSearch order;
   // How the fixed-order search ended; OrderPaused while it goes on.
   OrderOutcome order_outcome;
-  // Work the fixed-order search spent before its last start.
-  Work order_before;
   // Work the order-free searches have spent, or been promised for the turn they are on.
   Work others;
 };
-
-Work order_work(const Scheduler& scheduler) {
-  return scheduler.order_before + scheduler.order.work;
-}
 
 // Lets the fixed-order search catch up to its share of `others_after`, the work the order-free
 // searches will have spent after their next turn. Returns true iff it concluded.
 bool pay_order(Scheduler& scheduler, Work others_after) {
   const Work order_end = kOrderHeadStart + others_after * kOrderShare / kOthersShare;
-  const Work spent = order_work(scheduler);
-  if (spent >= order_end) return false;
-  scheduler.order_outcome =
-      run_order_search(scheduler.order, scheduler.order.work + (order_end - spent));
+  if (scheduler.order.work >= order_end) return false;
+  scheduler.order_outcome = run_order_search(scheduler.order, order_end);
   return scheduler.order_outcome != OrderPaused;
+}
+
+// Pays the fixed-order search for a turn of the order-free searches that may cost `turn` units.
+// Returns true iff it concluded, which cuts the check short.
+bool order_concludes_before(Scheduler& scheduler, Work turn) {
+  if (!pay_order(scheduler, scheduler.others + turn)) return false;
+  COUNT_DECISION(checks_cut_by_order);
+  return true;
 }
 
 // Moves the fixed-order search to the walk's grid, `board` with `known` propagated, unless it
@@ -79,7 +79,6 @@ void follow_walk(Scheduler& scheduler, const Board& board, const DigitBoards& kn
       refuted_cell >= 0 && scheduler.order.board.value[refuted_cell] == refuted_digit;
   if (!inside_refuted && order_search_within(scheduler.order, board)) return;
   COUNT_DECISION(order_moves);
-  scheduler.order_before += scheduler.order.work;
   start_order_search(scheduler.order, board, known);
 }
 
@@ -107,10 +106,7 @@ Check check_of_count(int count, int limit) {
 Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, DigitBoards& witness,
                  const DigitBoards* guide) {
   const Work free_work = limit == 2 ? kCountToTwoWork : kFreeSearchWork;
-  if (pay_order(scheduler, scheduler.others + free_work)) {
-    COUNT_DECISION(checks_cut_by_order);
-    return CheckOrderConcluded;
-  }
+  if (order_concludes_before(scheduler, free_work)) return CheckOrderConcluded;
   Work spent = 0;
   const int count = count_solutions(grid, limit, witness, spent, free_work, guide);
   scheduler.others += spent;
@@ -124,10 +120,7 @@ Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, Digit
   DigitBoards narrowed = grid;
   if (limit == 2) {
     // Paid ahead for one pass over the grid's digits; further passes are paid after.
-    if (pay_order(scheduler, scheduler.others + kCellCount * kGridSize)) {
-      COUNT_DECISION(checks_cut_by_order);
-      return CheckOrderConcluded;
-    }
+    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
     Work probes = 0;
     const bool holds = drop_failing_digits(narrowed, probes);
     scheduler.others += probes;
@@ -139,10 +132,7 @@ Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, Digit
     }
   }
   for (std::uint64_t choices = kLearningStart;; choices *= 2) {
-    if (pay_order(scheduler, scheduler.others + choices * kWorkPerChoice)) {
-      COUNT_DECISION(checks_cut_by_order);
-      return CheckOrderConcluded;
-    }
+    if (order_concludes_before(scheduler, choices * kWorkPerChoice)) return CheckOrderConcluded;
     std::uint64_t made = 0;
     const int learned = count_with_learning(narrowed, limit, witness, made, choices);
     scheduler.others += made * kWorkPerChoice;
@@ -261,8 +251,8 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
   }
   Scheduler scheduler;
   scheduler.order_outcome = OrderPaused;
-  scheduler.order_before = 0;
   scheduler.others = 0;
+  scheduler.order.work = 0;
   start_order_search(scheduler.order, board, known);
   Walk walk = WalkOrderConcluded;
   Board walked = board;
@@ -270,7 +260,7 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
     DigitBoards grid = known;
     walk = walk_fixed_order(scheduler, walked, grid);
   }
-  work += order_work(scheduler) + scheduler.others;
+  work += scheduler.order.work + scheduler.others;
   if (walk == WalkOrderConcluded) {
     COUNT_DECISION(puzzles_by_order);
   } else {

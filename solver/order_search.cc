@@ -2,10 +2,9 @@
 
 namespace {
 
-// Placing a digit that propagation has already settled costs a scan for the next branching
-// cell, a small part of a propagation; trying a digit costs a copy of the boards and a
-// propagation.
-constexpr Work kPlaceWork = 0;
+// Trying a digit costs a copy of the boards and a propagation: one unit. Placing a digit that
+// propagation has already settled costs only a scan for the next branching cell, a small part of
+// a propagation, and counts nothing.
 constexpr Work kTryWork = 1;
 
 void place_on_path(OrderSearch& search, int cell, int digit) {
@@ -27,7 +26,6 @@ void enter_grid(OrderSearch& search) {
       ++search.depth;
       return;
     }
-    search.work += kPlaceWork;
     place_on_path(search, cell, lowest_digit(possible));
   }
 }
@@ -38,7 +36,6 @@ void start_order_search(OrderSearch& search, const Board& board, const DigitBoar
   search.board = board;
   search.placed_count = 0;
   search.depth = 0;
-  search.work = 0;
   search.frames[0].known = known;
   enter_grid(search);
 }

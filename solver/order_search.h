@@ -43,11 +43,13 @@ struct OrderSearch {
   // A frame per branching cell, each a different cell, and one for the grid being tried.
   OrderFrame frames[kCellCount + 1];
   int depth;
-  // Work spent since the search was last started.
+  // Work spent in every turn, whichever grid the search was started on: the caller zeroes it
+  // before the first start.
   Work work;
 };
 
-// Starts a search below the grid of `board`, `known` being that grid propagated.
+// Starts a search below the grid of `board`, `known` being that grid propagated, forgetting any
+// path it had; `work` goes on counting.
 // REQUIRES: `known` did not fail and is not all settled.
 void start_order_search(OrderSearch& search, const Board& board, const DigitBoards& known);
 
