@@ -23,6 +23,7 @@ struct NamedCounter {
 
 constexpr NamedCounter kCounters[] = {
     {"puzzles_by_propagation", &DecisionCounters::puzzles_by_propagation},
+    {"puzzles_by_matching", &DecisionCounters::puzzles_by_matching},
     {"puzzles_by_order", &DecisionCounters::puzzles_by_order},
     {"puzzles_by_walk", &DecisionCounters::puzzles_by_walk},
     {"order_exhausted", &DecisionCounters::order_exhausted},

@@ -25,6 +25,12 @@ constexpr Work kOrderShare = 4;
 // anything; on the others it costs a fraction of a millisecond once.
 constexpr Work kOrderHeadStart = 1024;
 
+// The grid's rows, columns and boxes are matched with their digits once the fixed-order search
+// has spent this much without concluding. The matching costs some ten units, more than the
+// fixed-order search spends on most grids; on a grid it refutes, the fixed-order search may
+// take hundreds.
+constexpr Work kMatchingAfter = 32;
+
 // The free search gets one run of this many units on each grid checked; most grids it decides at
 // all, it decides within that, and the learning search takes over the rest. Counting the whole
 // grid's solutions to two gets more: a single solution is then the answer, and proving it unique
@@ -250,13 +256,19 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
     return true;
   }
   Scheduler scheduler;
-  scheduler.order_outcome = OrderPaused;
   scheduler.others = 0;
   scheduler.order.work = 0;
   start_order_search(scheduler.order, board, known);
+  scheduler.order_outcome = run_order_search(scheduler.order, kMatchingAfter);
+  // A row, column or box whose digits cannot take nine different cells refutes the grid at
+  // once, where the fixed-order search would search it out, one branch after another.
+  if (scheduler.order_outcome == OrderPaused && !every_unit_can_be_filled(known)) {
+    COUNT_DECISION(puzzles_by_matching);
+    return false;
+  }
   Walk walk = WalkOrderConcluded;
   Board walked = board;
-  if (!pay_order(scheduler, 0)) {
+  if (scheduler.order_outcome == OrderPaused && !pay_order(scheduler, 0)) {
     DigitBoards grid = known;
     walk = walk_fixed_order(scheduler, walked, grid);
   }

@@ -1,5 +1,7 @@
 // Decides a grid: completes it with its first solution in the fixed order (the answer), or
-// proves it has none. Two ways to the answer take turns:
+// proves it has none. A grid that the fixed-order search does not decide at once is first
+// checked for a row, column or box whose digits cannot take nine different cells, which refutes
+// it. Then two ways to the answer take turns:
 // - the search in the fixed order (order_search.h), which meets the answer first of all
 //   solutions, but may first spend long in branches that hold none;
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
@@ -12,9 +14,8 @@
 // Bound: both are measured in one unit of work (work.h), and before each turn of the walk's
 // searches the fixed-order search is paid its share of what that turn may cost, 4 units for
 // every 3. So wherever the fixed-order search alone decides a grid in W units, the whole spends
-// at most 1.75 W; and where the walk decides first, at most 2.33 times the walk's work plus
-// 1024 units. Both searches are
-// complete, so every grid is decided.
+// at most 1.75 W, plus the one matching; and where the walk decides first, at most 2.33 times
+// the walk's work plus 1024 units. Both searches are complete, so every grid is decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_
 #define SUDOKU_SOLVER_DECISION_H_

@@ -10,6 +10,7 @@
 struct DecisionCounters {
   // Puzzles: how each was decided.
   std::uint64_t puzzles_by_propagation;
+  std::uint64_t puzzles_by_matching;
   std::uint64_t puzzles_by_order;
   std::uint64_t puzzles_by_walk;
   // Of those by the order, how many it found to have no solution.

@@ -293,13 +293,21 @@ bool settle_naked_singles(DigitBoards& boards) {
 }
 
 // Looks for a place for digit index `d` among `places[d]`, taking one from a digit that holds it
-// if that digit can move to another place not yet `tried`. Returns true iff it found one.
+// if that digit can move to another place not yet `tried`. `taken` is the places held; a place
+// is held by `holder[place]`. Returns true iff it found one.
 bool find_place(const std::uint32_t (&places)[kGridSize], int d, int (&holder)[kGridSize],
-                std::uint32_t& tried) {
+                std::uint32_t& taken, std::uint32_t& tried) {
+  const std::uint32_t free = places[d] & ~taken;
+  if (free != 0) {
+    const int place = __builtin_ctz(free);
+    holder[place] = d;
+    taken |= 1u << place;
+    return true;
+  }
   for (std::uint32_t left = places[d] & ~tried; left != 0; left &= left - 1) {
     const int place = __builtin_ctz(left);
     tried |= 1u << place;
-    if (holder[place] < 0 || find_place(places, holder[place], holder, tried)) {
+    if (find_place(places, holder[place], holder, taken, tried)) {
       holder[place] = d;
       return true;
     }
@@ -308,12 +316,14 @@ bool find_place(const std::uint32_t (&places)[kGridSize], int d, int (&holder)[k
 }
 
 // Returns true iff the nine digits can take nine different places, `places[d]` being digit
-// index d's places as nine bits.
+// index d's places as nine bits. Most digits take a free place at once; only a digit whose
+// places are all held looks for a chain of digits to move.
 bool digits_can_share_unit(const std::uint32_t (&places)[kGridSize]) {
-  int holder[kGridSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int holder[kGridSize];
+  std::uint32_t taken = 0;
   for (int d = 0; d < kGridSize; ++d) {
     std::uint32_t tried = 0;
-    if (!find_place(places, d, holder, tried)) return false;
+    if (!find_place(places, d, holder, taken, tried)) return false;
   }
   return true;
 }

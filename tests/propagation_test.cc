@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/test_grids.h"
 
@@ -247,6 +248,49 @@ TEST(Propagation, SettlingACellTakesItsDigitFromEveryPeer) {
   EXPECT_TRUE(settle_cell(boards, 40, 7));   // again: nothing changes
   EXPECT_FALSE(settle_cell(boards, 40, 3));  // it holds 7 only
   EXPECT_FALSE(settle_cell(boards, 41, 7));  // a peer
+}
+
+// Each case confines some digits of one row, column or box to a few of its cells, on an
+// otherwise open grid, and says whether the unit's digits can still take nine different cells.
+// The fillable cases need a digit already placed to move, once or along a chain.
+TEST(Propagation, MatchesEachUnitsDigitsWithItsCells) {
+  struct Confined {
+    int digit;
+    std::vector<int> cells;
+  };
+  struct MatchingCase {
+    const char* name;
+    std::vector<int> unit;
+    std::vector<Confined> confined;
+    bool fillable;
+  };
+  const std::vector<int> row1 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<int> column5 = {4, 13, 22, 31, 40, 49, 58, 67, 76};
+  const std::vector<int> box9 = {60, 61, 62, 69, 70, 71, 78, 79, 80};
+  const MatchingCase cases[] = {
+      {"open row", row1, {}, true},
+      {"three digits in two cells of a row", row1, {{1, {0, 1}}, {2, {0, 1}}, {3, {1, 0}}}, false},
+      {"a digit moves aside for another", row1, {{1, {0, 1}}, {2, {0}}}, true},
+      {"digits move along a chain", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0}}}, true},
+      {"a chain that ends nowhere", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0, 2}}, {4, {2}}},
+       false},
+      {"two digits in one cell of a column", column5, {{4, {76}}, {5, {76}}}, false},
+      {"a column's digits move aside", column5, {{4, {4, 76}}, {5, {4}}}, true},
+      {"three digits in two cells of a box", box9, {{7, {70, 80}}, {8, {80}}, {9, {70, 80}}},
+       false},
+  };
+  for (const MatchingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DigitBoards boards = boards_of(std::string(81, '0'));
+    for (const Confined& confined : c.confined) {
+      for (int cell : c.unit) {
+        bool allowed = false;
+        for (int place : confined.cells) allowed = allowed || place == cell;
+        if (!allowed) remove_candidate(boards, cell, confined.digit);
+      }
+    }
+    EXPECT_EQ(every_unit_can_be_filled(boards), c.fillable);
+  }
 }
 
 }  // namespace
