@@ -272,11 +272,12 @@ TEST(Propagation, MatchesEachUnitsDigitsWithItsCells) {
       {"three digits in two cells of a row", row1, {{1, {0, 1}}, {2, {0, 1}}, {3, {1, 0}}}, false},
       {"a digit moves aside for another", row1, {{1, {0, 1}}, {2, {0}}}, true},
       {"digits move along a chain", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0}}}, true},
-      {"a chain that ends nowhere", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0, 2}}, {4, {2}}},
-       false},
+      {"a chain that ends nowhere", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0, 2}}, {4, {2}}}, false},
       {"two digits in one cell of a column", column5, {{4, {76}}, {5, {76}}}, false},
       {"a column's digits move aside", column5, {{4, {4, 76}}, {5, {4}}}, true},
-      {"three digits in two cells of a box", box9, {{7, {70, 80}}, {8, {80}}, {9, {70, 80}}},
+      {"three digits in two cells of a box",
+       box9,
+       {{7, {70, 80}}, {8, {80}}, {9, {70, 80}}},
        false},
   };
   for (const MatchingCase& c : cases) {
