@@ -12,6 +12,9 @@
 // engine's time plus 5 µs. Each corpus line counts the puzzles over it; one pass of one puzzle
 // can swing by a third, so those are written out (--over) to be timed again alone, with more
 // passes, before any of them counts as over.
+//
+// --times FILE writes each puzzle's best times, one line each, for compare_engines.sh --plot to
+// draw.
 
 #include <dlfcn.h>
 
@@ -51,6 +54,8 @@ struct Options {
   bool list_puzzles;
   // Where to write the puzzles over the bound; empty for nowhere.
   std::string over_path;
+  // Where to write every puzzle's times; empty for nowhere.
+  std::string times_path;
 };
 
 // What one engine made of one puzzle.
@@ -67,11 +72,12 @@ struct PuzzleFigures {
 
 void print_usage() {
   std::fprintf(stderr,
-               "usage: compare_engines [--passes N] [--list] [--over FILE] OLD.so NEW.so "
-               "CORPUS[:PASSES]...\n"
-               "  --passes N   passes over a corpus that names none (default 5)\n"
-               "  --list       also print every puzzle's figures\n"
-               "  --over FILE  write the puzzles over the bound to FILE, as a corpus\n");
+               "usage: compare_engines [--passes N] [--list] [--over FILE] [--times FILE] OLD.so "
+               "NEW.so CORPUS[:PASSES]...\n"
+               "  --passes N    passes over a corpus that names none (default 5)\n"
+               "  --list        also print every puzzle's figures\n"
+               "  --over FILE   write the puzzles over the bound to FILE, as a corpus\n"
+               "  --times FILE  write every puzzle's best times to FILE, a block per corpus\n");
 }
 
 std::string corpus_name(const std::string& path) {
@@ -101,6 +107,8 @@ bool parse_options(int argc, char** argv, Options* options) {
       options->list_puzzles = true;
     } else if (std::strcmp(argv[i], "--over") == 0 && i + 1 < argc) {
       options->over_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--times") == 0 && i + 1 < argc) {
+      options->times_path = argv[++i];
     } else if (argv[i][0] == '-') {
       return false;
     } else {
@@ -231,6 +239,16 @@ int print_corpus_row(const Corpus& corpus, const std::vector<ListedPuzzle>& puzz
   return over_bound;
 }
 
+// Opens `path` for writing into `file`, or leaves `file` null if `path` is empty. Returns false,
+// having said why, if the file cannot be opened.
+bool open_output(const std::string& path, std::FILE** file) {
+  *file = nullptr;
+  if (path.empty()) return true;
+  *file = std::fopen(path.c_str(), "w");
+  if (*file == nullptr) std::fprintf(stderr, "compare_engines: cannot write %s\n", path.c_str());
+  return *file != nullptr;
+}
+
 // Writes the puzzles over the bound to `over` as corpus lines, each with where it came from.
 void write_over_bound(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
                       const std::vector<PuzzleFigures>& figures, std::FILE* over) {
@@ -244,11 +262,25 @@ void write_over_bound(const Corpus& corpus, const std::vector<ListedPuzzle>& puz
   std::fflush(over);
 }
 
+// Writes each puzzle's corpus, line and best times to `times`, tab-separated, as one block after
+// two blank lines: gnuplot reads each block as a data set of its own (index) and skips the blank
+// lines before the first.
+void write_times(const Corpus& corpus, const std::vector<ListedPuzzle>& puzzles,
+                 const std::vector<PuzzleFigures>& figures, std::FILE* times) {
+  std::fputs("\n\n", times);
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    std::fprintf(times, "%s\t%d\t%.3f\t%.3f\n", corpus.name.c_str(), puzzles[i].line,
+                 figures[i].best_us[kOld], figures[i].best_us[kNew]);
+  }
+  std::fflush(times);
+}
+
 // Runs both engines over `corpus` and prints its line of the table, after the puzzles whose
-// answers differed; adds the puzzles over the bound to `over_bound` and writes them to `over`
-// unless it is null. Returns how many answers differed, or -1 if the corpus could not be read.
+// answers differed; adds the puzzles over the bound to `over_bound` and writes them to `over`,
+// and every puzzle's times to `times`, each unless null. Returns how many answers differed, or
+// -1 if the corpus could not be read.
 int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount],
-                   bool list_puzzles, std::FILE* over, int* over_bound) {
+                   bool list_puzzles, std::FILE* over, std::FILE* times, int* over_bound) {
   std::vector<ListedPuzzle> puzzles;
   std::string error;
   if (!read_puzzle_list(corpus.path, &puzzles, &error) || puzzles.empty()) {
@@ -269,6 +301,7 @@ int compare_corpus(const Corpus& corpus, EngineSolve* const engines[kEngineCount
   if (list_puzzles) print_puzzle_figures(puzzles, figures);
   *over_bound += print_corpus_row(corpus, puzzles, figures, seconds);
   if (over != nullptr) write_over_bound(corpus, puzzles, figures, over);
+  if (times != nullptr) write_times(corpus, puzzles, figures, times);
   if (mismatches > 0) std::printf("%-24s ANSWERS DIFFER on %d puzzles\n", "", mismatches);
   std::fflush(stdout);
   return mismatches;
@@ -292,15 +325,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::FILE* over = nullptr;
-  if (!options.over_path.empty()) {
-    over = std::fopen(options.over_path.c_str(), "w");
-    if (over == nullptr) {
-      std::fprintf(stderr, "compare_engines: cannot write %s\n", options.over_path.c_str());
-      return 2;
-    }
+  std::FILE* times = nullptr;
+  if (!open_output(options.over_path, &over) || !open_output(options.times_path, &times)) return 2;
+  if (over != nullptr) {
     std::fprintf(over, "# Over the bound new <= %g x old + %g us in one run of compare_engines\n",
                  kBoundFactor, kBoundSlackUs);
   }
+  if (times != nullptr) std::fputs("# corpus\tline\told us\tnew us\n", times);
 
   std::printf(
       "Times in microseconds, each puzzle's best of its passes; ratios are old/new, so\n"
@@ -316,7 +347,8 @@ int main(int argc, char** argv) {
   int unreadable = 0;
   int over_bound = 0;
   for (const Corpus& corpus : options.corpora) {
-    const int mismatches = compare_corpus(corpus, engines, options.list_puzzles, over, &over_bound);
+    const int mismatches =
+        compare_corpus(corpus, engines, options.list_puzzles, over, times, &over_bound);
     if (mismatches < 0) {
       ++unreadable;
     } else {
@@ -329,6 +361,7 @@ int main(int argc, char** argv) {
     std::printf(", written to %s", options.over_path.c_str());
   }
   std::printf(".\n");
+  if (times != nullptr) std::fclose(times);
   if (differing > 0) {
     std::printf("\nFAILED: the engines gave different answers on %d puzzles.\n", differing);
     return 1;
