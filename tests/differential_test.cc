@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -165,6 +166,50 @@ TEST(Differential, GeneratedPuzzlesWithManySolutions) {
   std::printf("generated: %d compared (%d solved), %d beyond the reference's node limit\n",
               tally.compared, tally.solved, tally.beyond_reference);
   EXPECT_GT(tally.compared, 300);
+}
+
+// The hunted puzzles are too hard for the reference, but with a few cells of their answer given
+// many come within its reach while still sending the solver past its fixed-order search's head
+// start into the walk and its checks, which random puzzles almost never reach: those are
+// compared.
+TEST(Differential, HuntedPuzzlesWithPartOfTheirAnswerGiven) {
+  // More work than the fixed-order search gets before the walk starts.
+  constexpr std::uint64_t kWalkReached = 1024;
+  std::ifstream input(std::string(SUDOKU_SOURCE_DIR) + "/bench/hunted_free_order.txt");
+  ASSERT_TRUE(input.is_open());
+  std::mt19937 random(20261214);
+  Tally tally;
+  int walked = 0;
+  std::string line;
+  while (std::getline(input, line)) {
+    const std::string::size_type at = line.find("answer=");
+    if (line.empty() || line[0] == '#' || at == std::string::npos) continue;
+    const std::string answer = line.substr(at + 7, kCellCount);
+    if (answer.find_first_not_of("123456789") != std::string::npos) continue;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      const int added = 2 + attempt / 2;
+      std::string puzzle = line.substr(0, kCellCount);
+      for (int given = 0; given < added;) {
+        const int cell = static_cast<int>(random() % kCellCount);
+        if (puzzle[cell] == '0') {
+          puzzle[cell] = answer[cell];
+          ++given;
+        }
+      }
+      SolverState state = state_from_digits(puzzle);
+      std::uint64_t work = 0;
+      solve(state, &work);
+      if (work <= kWalkReached) continue;
+      ++walked;
+      compare_with_reference(puzzle, tally);
+    }
+  }
+  std::printf(
+      "hunted with givens added: %d reached the walk, %d compared (%d solved), %d beyond "
+      "the reference's node limit\n",
+      walked, tally.compared, tally.solved, tally.beyond_reference);
+  // Slow builds lower the reference's node limit, which leaves fewer within its reach.
+  EXPECT_GE(tally.compared, reference_node_limit() >= 200000 ? 10 : 1);
 }
 
 // The fast scan and fill must leave exactly the state the plain ones leave, dead cells and
