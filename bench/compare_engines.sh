@@ -3,7 +3,7 @@
 # commit) in one benchmark process, and checks that their answers are identical.
 #
 #   bash bench/compare_engines.sh [--base REV] [--new REV] [--passes N] [--list] [--over FILE]
-#                                 [--plot FILE.svg] [CORPUS[:PASSES]...]
+#                                 [--plot FILE.svg|FILE.png] [CORPUS[:PASSES]...]
 #
 # --base REV  the old engine (default 7b42ec3)
 # --new REV   the new engine; default: the working tree as it is, uncommitted edits included
@@ -14,7 +14,8 @@
 #             bash bench/compare_engines.sh --list --passes 9 FILE
 # --plot FILE.svg  draw each puzzle's times with gnuplot (bench/plot_engines.gp): a panel per
 #             corpus of how many puzzles each engine solves within a time, and new against old
-#             time over all corpora with the bound
+#             time over all corpora with the bound; a FILE.png is a bitmap, far smaller for the
+#             default corpora's 52 000 puzzles than an SVG (8 MB)
 # CORPUS      a file, or a name in the puzzle folder (SUDOKU_PUZZLE_DIR, default ../shared/puzzles
 #             beside the repository), with an optional :PASSES of its own
 #

@@ -2,7 +2,7 @@
 # panel per corpus (each engine's puzzles sorted by its own time: how many it solves within a
 # given time) and one scatter of every puzzle's new time against its old, with the bound.
 #
-#   gnuplot -c bench/plot_engines.gp TIMES OUT.svg OLD_NAME NEW_NAME
+#   gnuplot -c bench/plot_engines.gp TIMES OUT.svg|OUT.png OLD_NAME NEW_NAME
 #
 # TIMES holds a block per corpus, a line per puzzle: corpus, line, old µs, new µs.
 
@@ -37,7 +37,13 @@ high = (STATS_max_x > STATS_max_y ? STATS_max_x : STATS_max_y) * 1.5
 columns = 3
 rows = (corpora + columns) / columns
 set encoding utf8
-set terminal svg size 480 * columns, 400 * rows font "DejaVu Sans,11" enhanced background "white"
+# A PNG for a run over many puzzles, where an SVG of every point grows to megabytes.
+if (strstrt(ARG2, ".png") > 0 && strstrt(ARG2, ".png") == strlen(ARG2) - 3) {
+  set terminal pngcairo size 480 * columns, 400 * rows font "DejaVu Sans,11" enhanced \
+      background "white"
+} else {
+  set terminal svg size 480 * columns, 400 * rows font "DejaVu Sans,11" enhanced background "white"
+}
 set output ARG2
 page_title = sprintf("Each puzzle's best time, old engine %s against new engine %s", \
                      old_name, new_name)
