@@ -264,6 +264,7 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
   // once, where the fixed-order search would search it out, one branch after another.
   if (scheduler.order_outcome == OrderPaused && !every_unit_can_be_filled(known)) {
     COUNT_DECISION(puzzles_by_matching);
+    work += scheduler.order.work;
     return false;
   }
   Walk walk = WalkOrderConcluded;

@@ -13,8 +13,8 @@
 //
 // Bound: both are measured in one unit of work (work.h), and before each turn of the walk's
 // searches the fixed-order search is paid its share of what that turn may cost, 4 units for
-// every 3. So wherever the fixed-order search alone decides a grid in W units, the whole spends
-// at most 1.75 W, plus the one matching; and where the walk decides first, at most 2.33 times
+// every 3. So, besides the one matching, wherever the fixed-order search alone decides a grid in
+// W units the whole spends at most 1.75 W; and where the walk decides first, at most 2.33 times
 // the walk's work plus 1024 units. Both searches are complete, so every grid is decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_
