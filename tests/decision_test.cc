@@ -37,7 +37,7 @@ const DecisionCase kCases[] = {
     {"matching each unit's digits with its cells finds none",
      "000000000000000000120000007000002008210000400080000000000218050500009000900000000", "none",
      &DecisionCounters::puzzles_by_matching, &DecisionCounters::puzzles_by_order},
-    {"the free search decides every check of the walk",
+    {"the free search decides the walk's checks with no learning",
      "000000003070000006080000700000000302000800600200000000030620000000000000000000900",
      "526791483173248596489356721891467352354812679267935148735629814948173265612584937",
      &DecisionCounters::checks_by_free_search, &DecisionCounters::checks_by_learning},

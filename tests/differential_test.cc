@@ -173,7 +173,8 @@ TEST(Differential, GeneratedPuzzlesWithManySolutions) {
 // start into the walk and its checks, which random puzzles almost never reach: those are
 // compared.
 TEST(Differential, HuntedPuzzlesWithPartOfTheirAnswerGiven) {
-  // More work than the fixed-order search gets before the walk starts.
+  // More work than the fixed-order search's head start (decision.cc), after which the walk
+  // starts.
   constexpr std::uint64_t kWalkReached = 1024;
   std::ifstream input(std::string(SUDOKU_SOURCE_DIR) + "/bench/hunted_free_order.txt");
   ASSERT_TRUE(input.is_open());

@@ -252,7 +252,8 @@ TEST(Propagation, SettlingACellTakesItsDigitFromEveryPeer) {
 
 // Each case confines some digits of one row, column or box to a few of its cells, on an
 // otherwise open grid, and says whether the unit's digits can still take nine different cells.
-// The fillable cases need a digit already placed to move, once or along a chain.
+// Apart from the open row, the fillable cases need a digit already placed to move, once or
+// along a chain.
 TEST(Propagation, MatchesEachUnitsDigitsWithItsCells) {
   struct Confined {
     int digit;
@@ -275,6 +276,7 @@ TEST(Propagation, MatchesEachUnitsDigitsWithItsCells) {
       {"a chain that ends nowhere", row1, {{1, {0, 1}}, {2, {1, 2}}, {3, {0, 2}}, {4, {2}}}, false},
       {"two digits in one cell of a column", column5, {{4, {76}}, {5, {76}}}, false},
       {"a column's digits move aside", column5, {{4, {4, 76}}, {5, {4}}}, true},
+      {"a box's digits move aside", box9, {{7, {60, 61}}, {8, {60}}}, true},
       {"three digits in two cells of a box",
        box9,
        {{7, {70, 80}}, {8, {80}}, {9, {70, 80}}},
