@@ -102,9 +102,11 @@ if [ -n "$plot" ]; then
         "$(sed -n 's/^new engine: //p' <<<"$engines")"; then
       echo "Plot written to $plot."
     else
-      status=2
+      rm -f "$plot"
+      [ "$status" -ne 0 ] || status=2
     fi
   else
+    rm -f "$plot"
     echo "compare_engines.sh: no puzzle was timed, so no plot" >&2
   fi
 fi

@@ -7,6 +7,8 @@
 # TIMES holds a block per corpus, a line per puzzle: corpus, line, old µs, new µs.
 
 times = ARG1
+# Corpus names may hold spaces; the columns are tab-separated.
+set datafile separator "\t"
 old_name = ARG3
 new_name = ARG4
 # The bound of bench/engine_bound.h.
@@ -59,8 +61,12 @@ set key bottom right
 do for [i = 1:corpora] {
   set title sprintf("%s (%d puzzles)", names[i], counts[i]) noenhanced
   set xrange [0:counts[i]]
-  plot $solved index 2 * (i - 1) using 2:1 with lines lw 2 title old_name noenhanced, \
-       $solved index 2 * (i - 1) + 1 using 2:1 with lines lw 2 title new_name noenhanced
+  set datafile separator whitespace
+  # With points too, so that a corpus of one puzzle shows.
+  plot $solved index 2 * (i - 1) using 2:1 with linespoints lw 2 pt 7 ps 0.3 \
+           title old_name noenhanced, \
+       $solved index 2 * (i - 1) + 1 using 2:1 with linespoints lw 2 pt 7 ps 0.3 \
+           title new_name noenhanced
 }
 
 set title "New time against old time, every puzzle"
@@ -72,6 +78,7 @@ set yrange [low:high]
 set xlabel sprintf("old: %s (µs)", old_name) noenhanced
 set ylabel sprintf("new: %s (µs)", new_name) noenhanced
 set samples 200
+set datafile separator "\t"
 plot times using 3:4 with points pt 7 ps 0.3 lc rgb "#800060ad" title "a puzzle", \
      bound_factor * x + bound_slack_us with lines lw 2 lc rgb "#d62728" \
          title sprintf("bound: new = %g × old + %g µs", bound_factor, bound_slack_us), \
