@@ -38,8 +38,9 @@ constexpr Work kMatchingAfter = 32;
 constexpr Work kFreeSearchWork = 256;
 constexpr Work kCountToTwoWork = 512;
 
-// The learning search's first turn has this many choices, and each next one twice as many, so
-// that all its turns cost at most twice the one that tells.
+// The learning search's first turn has this many choices, and each next one as many again as
+// all before it, so that the fixed-order search is paid ahead for at most twice what the
+// learning search spends.
 constexpr std::uint64_t kLearningStart = 32;
 
 // A choice of the learning search costs about this many units: 2 to 6 µs, against some 0.2 to
@@ -104,6 +105,27 @@ Check check_of_count(int count, int limit) {
   return count < limit ? CheckUniqueSolution : CheckSolutionsFound;
 }
 
+// Counts the solutions of `grid` up to `limit` by the learning search, its budget doubling from
+// turn to turn, each turn paid for with the fixed-order search's share. The search goes on from
+// turn to turn with all it has learned, so all its turns cost no more than the last.
+Check check_by_learning(Scheduler& scheduler, const DigitBoards& grid, int limit,
+                        DigitBoards& witness) {
+  LearningSearch learning;
+  start_learning(learning, grid, limit);
+  for (std::uint64_t budget = kLearningStart;; budget *= 2) {
+    const std::uint64_t before = learning.choices;
+    if (order_concludes_before(scheduler, (budget - before) * kWorkPerChoice)) {
+      return CheckOrderConcluded;
+    }
+    const int learned = run_learning(learning, budget, witness);
+    scheduler.others += (learning.choices - before) * kWorkPerChoice;
+    if (learned != kCountUnfinished) {
+      COUNT_DECISION(checks_by_learning);
+      return check_of_count(learned, limit);
+    }
+  }
+}
+
 // Counts the solutions of `grid` up to `limit` (1 or 2) by the order-free searches, each turn
 // paid for with the fixed-order search's share: the free search once, then, when counting to
 // two, the dropping of failing digits, then the learning search with budgets doubling until it
@@ -137,16 +159,7 @@ Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, Digit
       return CheckUniqueSolution;
     }
   }
-  for (std::uint64_t choices = kLearningStart;; choices *= 2) {
-    if (order_concludes_before(scheduler, choices * kWorkPerChoice)) return CheckOrderConcluded;
-    std::uint64_t made = 0;
-    const int learned = count_with_learning(narrowed, limit, witness, made, choices);
-    scheduler.others += made * kWorkPerChoice;
-    if (learned != kCountUnfinished) {
-      COUNT_DECISION(checks_by_learning);
-      return check_of_count(learned, limit);
-    }
-  }
+  return check_by_learning(scheduler, narrowed, limit, witness);
 }
 
 // What settling one digit in one cell of a grid left.

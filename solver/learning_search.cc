@@ -5,13 +5,8 @@
 
 namespace {
 
-// Statement v = 9 cell + d reads "cell holds digit d + 1". Literal 2 v asserts it, 2 v + 1
-// denies it.
-constexpr int kStatementCount = kCellCount * kGridSize;
-
 // The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
 // digit and row, digit and column, digit and box (its places there).
-constexpr int kRuleCount = 4 * kCellCount;
 constexpr int kRulesPerStatement = 4;
 
 struct Rules {
@@ -58,32 +53,6 @@ constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
 // then its literals. The first two are watched: the clause is looked at only when one of them
 // is made false.
 constexpr int kClauseHeader = 3;
-
-// The search's state. The trail lists the assigned statements in the order they were assigned;
-// level_start[l] is where choice level l begins on it, and the statements from queue_head on
-// still have their consequences to be drawn.
-struct Learner {
-  // +1 asserted, -1 denied, 0 open.
-  std::int8_t value[kStatementCount];
-  std::uint8_t reason_kind[kStatementCount];
-  // Choice levels number at most the cells: each choice settles a cell.
-  std::uint8_t level[kStatementCount];
-  std::uint8_t seen[kStatementCount];
-  std::uint32_t reason[kStatementCount];
-  // Per rule, its statements not denied.
-  std::uint8_t open[kRuleCount];
-  std::uint16_t trail[kStatementCount];
-  int trail_size;
-  int queue_head;
-  int level_now;
-  std::uint16_t level_start[kCellCount + 2];
-  double activity[kStatementCount];
-  double bump;
-  std::uint32_t watch[2 * kStatementCount];
-  std::uint32_t store[kLearningStoreWords];
-  std::uint32_t store_used;
-  std::uint32_t store_capacity;
-};
 
 // The contradiction propagation met, as a clause all of whose literals are false: with kind
 // kExcluded, statements `first` and `second` of one rule both hold; with kLastOfRule, rule
@@ -517,47 +486,55 @@ Stored forbid_solution(Learner& s) {
 
 }  // namespace
 
-int count_with_learning(const DigitBoards& boards, int limit, DigitBoards& witness,
-                        std::uint64_t& nodes, std::uint64_t budget, std::uint32_t store_words) {
-  Learner s;
-  start(s, boards, store_words);
-  int found = 0;
-  std::uint64_t choices = 0;
-  std::uint64_t conflicts = 0;
-  std::uint64_t restart = 1;
-  std::uint64_t next_restart = kRestartConflicts;
+void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
+                    std::uint32_t store_words) {
+  start(search.learner, boards, store_words);
+  search.limit = limit;
+  search.found = 0;
+  search.done = false;
+  search.choices = 0;
+  search.conflicts = 0;
+  search.restart = 1;
+  search.next_restart = kRestartConflicts;
+}
+
+int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witness) {
+  Learner& s = search.learner;
   Lesson lesson;
-  for (;;) {
+  while (!search.done) {
     Conflict conflict;
     if (!propagate_learner(s, conflict)) {
-      if (s.level_now == 0 || !learn_from(s, conflict, lesson)) break;
-      ++conflicts;
-      continue;
-    }
-    if (s.trail_size == kStatementCount) {
-      if (found++ == 0) store_solution(s, witness);
-      if (found == limit) break;
-      const Stored forbidden = forbid_solution(s);
-      if (forbidden == kNoneLeft) break;
-      if (forbidden == kNotStored) {
-        found = kCountUnfinished;
-        break;
+      if (s.level_now == 0 || !learn_from(s, conflict, lesson)) {
+        search.done = true;
+      } else {
+        ++search.conflicts;
       }
       continue;
     }
-    if (conflicts >= next_restart) {
+    if (s.trail_size == kStatementCount) {
+      if (search.found++ == 0) store_solution(s, search.first);
+      if (search.found == search.limit) {
+        search.done = true;
+        continue;
+      }
+      const Stored forbidden = forbid_solution(s);
+      if (forbidden == kNoneLeft) search.done = true;
+      if (forbidden == kNotStored) {
+        search.found = kCountUnfinished;
+        search.done = true;
+      }
+      continue;
+    }
+    if (search.conflicts >= search.next_restart) {
       cancel_until(s, 0);
-      next_restart = conflicts + luby_length(++restart) * kRestartConflicts;
+      search.next_restart = search.conflicts + luby_length(++search.restart) * kRestartConflicts;
     }
-    if (choices == budget) {
-      found = kCountUnfinished;
-      break;
-    }
-    ++choices;
+    if (search.choices >= budget) return kCountUnfinished;
+    ++search.choices;
     const int statement = choose_statement(s);
     s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
     assign(s, 2 * statement, kChosen, 0);
   }
-  nodes += choices;
-  return found;
+  if (search.found > 0) witness = search.first;
+  return search.found;
 }

@@ -20,16 +20,72 @@
 // a third of it; when it fills, the search forgets the clauses least likely to be of use again.
 constexpr std::uint32_t kLearningStoreWords = 12288;
 
-// Counts the solutions that fit `boards`, stopping at `limit` (1 or 2), or gives up after
-// `budget` choices. Returns the count, or kCountUnfinished; if it returns 1 or 2, `witness`
-// holds one of the solutions, all cells settled. `nodes` grows by the choices made. Needs no
-// allocation: its state lives on the stack, some 70 KB. `store_words` caps the store (at most
-// kLearningStoreWords); a store too small for the clauses a grid needs makes the search forget
-// more often, or drop a clause it cannot fit, so that it learns less and may give up; one too
-// small for the clause that forbids a found solution (up to 84 words) makes it give up then.
+// Statement v = 9 cell + d reads "cell holds digit d + 1". Literal 2 v asserts it, 2 v + 1
+// denies it.
+constexpr int kStatementCount = kCellCount * kGridSize;
+
+// The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
+// digit and row, digit and column, digit and box (its places there).
+constexpr int kRuleCount = 4 * kCellCount;
+
+// The search's assignments and what it learned. The trail lists the assigned statements in the
+// order they were assigned; level_start[l] is where choice level l begins on it, and the
+// statements from queue_head on still have their consequences to be drawn.
+struct Learner {
+  // +1 asserted, -1 denied, 0 open.
+  std::int8_t value[kStatementCount];
+  std::uint8_t reason_kind[kStatementCount];
+  // Choice levels number at most the cells: each choice settles a cell.
+  std::uint8_t level[kStatementCount];
+  std::uint8_t seen[kStatementCount];
+  std::uint32_t reason[kStatementCount];
+  // Per rule, its statements not denied.
+  std::uint8_t open[kRuleCount];
+  std::uint16_t trail[kStatementCount];
+  int trail_size;
+  int queue_head;
+  int level_now;
+  std::uint16_t level_start[kCellCount + 2];
+  double activity[kStatementCount];
+  double bump;
+  std::uint32_t watch[2 * kStatementCount];
+  std::uint32_t store[kLearningStoreWords];
+  std::uint32_t store_used;
+  std::uint32_t store_capacity;
+};
+
+// A count in progress. Its caller keeps it, some 70 KB wherever the caller puts it (the search
+// allocates nothing), so that a count stopped when its budget is spent goes on later with all
+// it has learned, instead of starting over.
+struct LearningSearch {
+  Learner learner;
+  int limit;
+  // Solutions found so far; kCountUnfinished if the search gave up for good.
+  int found;
+  // Whether `found` is final.
+  bool done;
+  // The first solution found.
+  DigitBoards first;
+  // Choices made since the start.
+  std::uint64_t choices;
+  std::uint64_t conflicts;
+  // The restart round and the conflict count at which the next restart comes.
+  std::uint64_t restart;
+  std::uint64_t next_restart;
+};
+
+// Starts counting the solutions that fit `boards`, up to `limit` (1 or 2). `store_words` caps
+// the store (at most kLearningStoreWords); a store too small for the clauses a grid needs makes
+// the search forget more often, or drop a clause it cannot fit, so that it learns less and may
+// give up; one too small for the clause that forbids a found solution (up to 84 words) makes it
+// give up then.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
-int count_with_learning(const DigitBoards& boards, int limit, DigitBoards& witness,
-                        std::uint64_t& nodes, std::uint64_t budget,
-                        std::uint32_t store_words = kLearningStoreWords);
+void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
+                    std::uint32_t store_words = kLearningStoreWords);
+
+// Goes on counting until it can tell or its choices since the start reach `budget`. Returns the
+// count, or kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all
+// cells settled. A search that has told, or given up, tells the same again.
+int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witness);
 
 #endif  // SUDOKU_SOLVER_LEARNING_SEARCH_H_

@@ -9,14 +9,21 @@
 
 namespace {
 
+// Counts in turns of doubling budgets, as the solver does, the search going on from each turn to
+// the next; the last budget is far above what any case needs, so that a search that stops
+// learning fails, not hangs.
 void expect_counts(const CountCase& c, std::uint32_t store_words) {
   SCOPED_TRACE(c.name);
   const DigitBoards boards = propagated(c.puzzle);
+  static LearningSearch search;
+  start_learning(search, boards, c.limit, store_words);
   DigitBoards witness = {};
-  std::uint64_t nodes = 0;
-  // A budget far above what any case needs: a search that stops learning fails, not hangs.
-  EXPECT_EQ(count_with_learning(boards, c.limit, witness, nodes, 1000000, store_words), c.count);
-  EXPECT_GT(nodes, 0u);
+  int count = kCountUnfinished;
+  for (std::uint64_t budget = 4; budget <= 1000000 && count == kCountUnfinished; budget *= 2) {
+    count = run_learning(search, budget, witness);
+  }
+  EXPECT_EQ(count, c.count);
+  EXPECT_GT(search.choices, 0u);
   if (c.count > 0) expect_solution_of(witness, c.puzzle);
 }
 
@@ -52,14 +59,21 @@ TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
   for (const CountCase& c : cases) expect_counts(c, 300);
 }
 
-TEST(LearningSearch, GivesUpWhenItsChoicesRunOut) {
+// A turn stops when its choices run out; once the search has told, it tells the same again.
+TEST(LearningSearch, StopsWhenItsChoicesRunOutAndTellsOnce) {
   const std::string puzzle =
       "500600000020000040001020300900800000007040100000009006004070200030000010000005008";
   const DigitBoards boards = propagated(puzzle);
+  static LearningSearch search;
+  start_learning(search, boards, 2);
   DigitBoards witness = {};
-  std::uint64_t nodes = 0;
-  EXPECT_EQ(count_with_learning(boards, 2, witness, nodes, 10), kCountUnfinished);
-  EXPECT_EQ(nodes, 10u);
+  EXPECT_EQ(run_learning(search, 10, witness), kCountUnfinished);
+  EXPECT_EQ(search.choices, 10u);
+  EXPECT_EQ(run_learning(search, 1000000, witness), 1);
+  const std::uint64_t choices = search.choices;
+  EXPECT_EQ(run_learning(search, 2000000, witness), 1);
+  EXPECT_EQ(search.choices, choices);
+  expect_solution_of(witness, puzzle);
 }
 
 }  // namespace
