@@ -13,10 +13,9 @@ namespace {
 
 // The order-free searches get kOthersShare units for each kOrderShare units the fixed-order
 // search has had. On a grid that the fixed-order search alone decides in W units, the whole then
-// spends at most 1.75 W: the fixed-order search here takes no longer than the plain order's
-// first implementation on any grid found so far, and as long on some, so the whole stays within
-// twice that with room for its own overhead. A larger share would speed up the grids the walk
-// decides first and slow down by as much those the fixed order decides first.
+// spends at most 1.75 W. A larger share would speed up the grids the walk decides first and slow
+// down by as much those the fixed order decides first: at 1 : 1 and 2 : 1, grids that the ratio
+// hunts found went over twice the plain order's first implementation (bench/README.md).
 constexpr Work kOthersShare = 3;
 constexpr Work kOrderShare = 4;
 
