@@ -21,4 +21,16 @@ std::string sample_path(const std::string& name);
 // Every puzzle of that sample; empty if it cannot be read.
 std::vector<std::string> read_sample(const std::string& name);
 
+// A puzzle of a hunted corpus in bench/, and the answer recorded after it as "answer=": 81
+// digits, "none", or empty if the line records none.
+struct HuntedPuzzle {
+  int line;
+  std::string puzzle;
+  std::string answer;
+};
+
+// Every puzzle of the hunted corpus `file` in bench/ (comment and blank lines skipped); empty if
+// the file cannot be read.
+std::vector<HuntedPuzzle> read_hunted(const std::string& file);
+
 #endif  // SUDOKU_TESTS_CORPUS_H_

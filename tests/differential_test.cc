@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -176,24 +175,20 @@ TEST(Differential, HuntedPuzzlesWithPartOfTheirAnswerGiven) {
   // More work than the fixed-order search's head start (decision.cc), after which the walk
   // starts.
   constexpr std::uint64_t kWalkReached = 1024;
-  std::ifstream input(std::string(SUDOKU_SOURCE_DIR) + "/bench/hunted_free_order.txt");
-  ASSERT_TRUE(input.is_open());
+  const std::vector<HuntedPuzzle> hunted = read_hunted("hunted_free_order.txt");
+  ASSERT_FALSE(hunted.empty());
   std::mt19937 random(20261214);
   Tally tally;
   int walked = 0;
-  std::string line;
-  while (std::getline(input, line)) {
-    const std::string::size_type at = line.find("answer=");
-    if (line.empty() || line[0] == '#' || at == std::string::npos) continue;
-    const std::string answer = line.substr(at + 7, kCellCount);
-    if (answer.find_first_not_of("123456789") != std::string::npos) continue;
+  for (const HuntedPuzzle& solvable : hunted) {
+    if (solvable.answer.size() != kCellCount) continue;
     for (int attempt = 0; attempt < 6; ++attempt) {
       const int added = 2 + attempt / 2;
-      std::string puzzle = line.substr(0, kCellCount);
+      std::string puzzle = solvable.puzzle;
       for (int given = 0; given < added;) {
         const int cell = static_cast<int>(random() % kCellCount);
         if (puzzle[cell] == '0') {
-          puzzle[cell] = answer[cell];
+          puzzle[cell] = solvable.answer[cell];
           ++given;
         }
       }
