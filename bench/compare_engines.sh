@@ -53,7 +53,10 @@ if [ -n "$plot" ]; then
     exit 2
   fi
   # Fail now rather than after the benchmark.
-  if ! touch "$plot"; then echo "compare_engines.sh: cannot write $plot" >&2; exit 2; fi
+  if [ ! -w "$(dirname -- "$plot")" ]; then
+    echo "compare_engines.sh: cannot write $plot" >&2
+    exit 2
+  fi
 fi
 
 puzzle_dir=${SUDOKU_PUZZLE_DIR:-$repo/../shared/puzzles}
@@ -102,11 +105,9 @@ if [ -n "$plot" ]; then
         "$(sed -n 's/^new engine: //p' <<<"$engines")"; then
       echo "Plot written to $plot."
     else
-      rm -f "$plot"
       [ "$status" -ne 0 ] || status=2
     fi
   else
-    rm -f "$plot"
     echo "compare_engines.sh: no puzzle was timed, so no plot" >&2
   fi
 fi
