@@ -5,8 +5,8 @@
 
 namespace {
 
-// The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
-// digit and row, digit and column, digit and box (its places there).
+// Each statement is in four rules (see kRuleCount): its cell's, and its digit's in its row, its
+// column and its box.
 constexpr int kRulesPerStatement = 4;
 
 struct Rules {
