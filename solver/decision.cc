@@ -42,9 +42,14 @@ constexpr Work kCountToTwoWork = 512;
 // learning search spends.
 constexpr std::uint64_t kLearningStart = 32;
 
-// A choice of the learning search costs about this many units: 2 to 6 µs, against some 0.2 to
-// 0.4 µs for a unit of the other searches.
-constexpr Work kWorkPerChoice = 16;
+// A choice of the learning search costs about this many units: some 2 µs, against some 0.2 µs
+// for a unit of the fixed-order search.
+constexpr Work kWorkPerChoice = 10;
+
+// Dropping the digits that fail at once gets at most this many passes over the grid. Most of
+// what it drops on grids with solutions falls in the first pass, but grids without any are
+// often refuted only in the second; on those the learning search can take ten times as long.
+constexpr int kDropPasses = 2;
 
 // The two ways to the answer and the work each has had.
 struct Scheduler {
@@ -104,19 +109,18 @@ Check check_of_count(int count, int limit) {
   return count < limit ? CheckUniqueSolution : CheckSolutionsFound;
 }
 
-// Counts the solutions of `grid` up to `limit` by the learning search, its budget doubling from
-// turn to turn, each turn paid for with the fixed-order search's share. The search goes on from
-// turn to turn with all it has learned, so all its turns cost no more than the last.
-Check check_by_learning(Scheduler& scheduler, const DigitBoards& grid, int limit,
+// Runs the learning search, started or narrowed, until it tells, its budget doubling from turn to
+// turn, each turn paid for with the fixed-order search's share. The search goes on from turn to
+// turn with all it has learned, so all its turns cost no more than the last.
+Check check_by_learning(Scheduler& scheduler, LearningSearch& learning, int limit,
                         DigitBoards& witness) {
-  LearningSearch learning;
-  start_learning(learning, grid, limit);
+  const std::uint64_t start = learning.choices;
   for (std::uint64_t budget = kLearningStart;; budget *= 2) {
     const std::uint64_t before = learning.choices;
-    if (order_concludes_before(scheduler, (budget - before) * kWorkPerChoice)) {
+    if (order_concludes_before(scheduler, (start + budget - before) * kWorkPerChoice)) {
       return CheckOrderConcluded;
     }
-    const int learned = run_learning(learning, budget, witness);
+    const int learned = run_learning(learning, start + budget, witness);
     scheduler.others += (learning.choices - before) * kWorkPerChoice;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
@@ -125,40 +129,77 @@ Check check_by_learning(Scheduler& scheduler, const DigitBoards& grid, int limit
   }
 }
 
-// Counts the solutions of `grid` up to `limit` (1 or 2) by the order-free searches, each turn
-// paid for with the fixed-order search's share: the free search once, then, when counting to
-// two, the dropping of failing digits, then the learning search with budgets doubling until it
-// tells. `guide`, if given, leads the free search (see count_solutions).
-// REQUIRES: `grid` is propagated, not all settled.
-Check check_grid(Scheduler& scheduler, const DigitBoards& grid, int limit, DigitBoards& witness,
-                 const DigitBoards* guide) {
-  const Work free_work = limit == 2 ? kCountToTwoWork : kFreeSearchWork;
-  if (order_concludes_before(scheduler, free_work)) return CheckOrderConcluded;
+// Runs the free search once on `grid`, counting to `limit`, paid for with the fixed-order
+// search's share; `guide`, if given, leads it (see count_solutions). Returns the count, or
+// kCountUnfinished.
+int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limit, Work budget,
+                         DigitBoards& witness, const DigitBoards* guide) {
   Work spent = 0;
-  const int count = count_solutions(grid, limit, witness, spent, free_work, guide);
+  const int count = count_solutions(grid, limit, witness, spent, budget, guide);
   scheduler.others += spent;
-  if (count != kCountUnfinished) {
-    COUNT_DECISION(checks_by_free_search);
-    return check_of_count(count, limit);
+  if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);
+  return count;
+}
+
+// The learning search the walk's checks share, and whether it has been started for them.
+struct WalkLearning {
+  LearningSearch search;
+  bool narrowing;
+};
+
+// Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
+// search's share: the free search once, then the dropping of failing digits, then the learning
+// search with budgets doubling until it tells. The digits dropped are gone from `known` for the
+// rest of the walk: that refutes at the root what the checks below would otherwise each learn
+// again, and on grids without a solution it often ends the question.
+// REQUIRES: `known` is propagated, not all settled.
+Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& witness,
+                       WalkLearning& learning) {
+  if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
+  const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
+  if (count != kCountUnfinished) return check_of_count(count, 2);
+  // Paid ahead for one pass over the grid's digits; the next is paid after.
+  if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
+  Work probes = 0;
+  const bool holds = drop_failing_digits(known, probes, kDropPasses);
+  scheduler.others += probes;
+  if (!holds || all_settled(known)) COUNT_DECISION(checks_by_dropping);
+  if (!holds) return CheckNoSolution;
+  if (all_settled(known)) {
+    witness = known;
+    return CheckUniqueSolution;
   }
-  // Counting to two is asked of the whole grid only: before the learning search, the digits that
-  // fail at once go. That refutes at the root what the learning search would otherwise learn again
-  // on every path, and on grids without a solution it often ends the question.
-  DigitBoards narrowed = grid;
-  if (limit == 2) {
-    // Paid ahead for one pass over the grid's digits; further passes are paid after.
-    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
-    Work probes = 0;
-    const bool holds = drop_failing_digits(narrowed, probes);
-    scheduler.others += probes;
-    if (!holds || all_settled(narrowed)) COUNT_DECISION(checks_by_dropping);
-    if (!holds) return CheckNoSolution;
-    if (all_settled(narrowed)) {
-      witness = narrowed;
-      return CheckUniqueSolution;
+  // Its clauses that forbid a solution hold in no branch: the branches' checks start it anew.
+  start_learning(learning.search, known, 2);
+  return check_by_learning(scheduler, learning.search, 2, witness);
+}
+
+// Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
+// holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
+// and one of the branch's on a CheckSolutionsFound. The learning search may have refuted the
+// branch already, checking those before it; else the free search gets one run, and the learning
+// search takes over.
+// REQUIRES: `branch` is not all settled.
+Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
+                   int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
+  if (learning.narrowing) {
+    narrow_learning(learning.search, known, branch, cell, digit);
+    if (run_learning(learning.search, learning.search.choices, witness) == 0) {
+      COUNT_DECISION(checks_by_learning);
+      return CheckNoSolution;
     }
   }
-  return check_by_learning(scheduler, narrowed, limit, witness);
+  if (order_concludes_before(scheduler, kFreeSearchWork)) return CheckOrderConcluded;
+  // The witness differs from this branch in one cell.
+  const DigitBoards guide = witness;
+  const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
+  if (count != kCountUnfinished) return check_of_count(count, 1);
+  if (!learning.narrowing) {
+    start_learning(learning.search, known, 1);
+    learning.narrowing = true;
+    narrow_learning(learning.search, known, branch, cell, digit);
+  }
+  return check_by_learning(scheduler, learning.search, 1, witness);
 }
 
 // What settling one digit in one cell of a grid left.
@@ -198,8 +239,10 @@ enum Walk {
 // REQUIRES: `known` is the board's grid propagated, not all settled.
 Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
   DigitBoards witness;
+  WalkLearning learning;
+  learning.narrowing = false;
   COUNT_DECISION(checks);
-  switch (check_grid(scheduler, known, 2, witness, nullptr)) {
+  switch (check_whole_grid(scheduler, known, witness, learning)) {
     case CheckOrderConcluded:
       return WalkOrderConcluded;
     case CheckNoSolution:
@@ -229,9 +272,7 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
       if (opening == OpeningOpen) {
         COUNT_DECISION(checks);
         place_digit(board, cell, digit);
-        // The witness differs from this branch in one cell: it guides the free search.
-        const DigitBoards guide = witness;
-        const Check check = check_grid(scheduler, branch, 1, witness, &guide);
+        const Check check = check_branch(scheduler, known, branch, cell, digit, witness, learning);
         if (check == CheckOrderConcluded) return WalkOrderConcluded;
         if (check == CheckSolutionsFound) {
           COUNT_DECISION(walk_descents);

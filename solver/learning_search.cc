@@ -38,7 +38,8 @@ enum Reason : std::uint8_t {
   // A choice; at level 0, a fact of the grid the search started from or a clause of one
   // literal it learned.
   kChosen,
-  // Denied because statement `reason` of one of its rules holds: the clause {not it, not that}.
+  // Denied because statement `reason` holds: the clause {not it, not that}. The two share a rule,
+  // or `reason` is the assumption and the assumed grid rules the statement out.
   kExcluded,
   // Asserted because every other statement of rule `reason` is denied: that rule's clause.
   kLastOfRule,
@@ -439,6 +440,24 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
   }
 }
 
+// Chooses the assumption at level 1, with every statement the assumed grid rules out denied
+// because of it.
+void assume(LearningSearch& search) {
+  Learner& s = search.learner;
+  s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
+  assign(s, search.assumption, kChosen, 0);
+  const std::uint32_t assumed = static_cast<std::uint32_t>(search.assumption >> 1);
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const DigitSet digits = cell_digits(search.assumed, cell);
+    for (int d = 0; d < kGridSize; ++d) {
+      const int statement = cell * kGridSize + d;
+      if ((digits & digit_bit(d + 1)) == 0 && s.value[statement] == 0) {
+        assign(s, 2 * statement + 1, kExcluded, assumed);
+      }
+    }
+  }
+}
+
 // Learns from a conflict above level 0 and goes back to where the learned clause asserts its
 // first literal. Returns false iff no solution remains.
 bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
@@ -496,6 +515,30 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.conflicts = 0;
   search.restart = 1;
   search.next_restart = kRestartConflicts;
+  search.assumption = -1;
+}
+
+void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
+                     int cell, int digit) {
+  Learner& s = search.learner;
+  cancel_until(s, 0);
+  search.found = 0;
+  search.done = false;
+  search.assumption = 2 * (cell * kGridSize + digit - 1);
+  search.assumed = branch;
+  for (int c = 0; c < kCellCount; ++c) {
+    const DigitSet digits = cell_digits(boards, c);
+    for (int d = 0; d < kGridSize; ++d) {
+      const int statement = c * kGridSize + d;
+      if ((digits & digit_bit(d + 1)) != 0 || s.value[statement] < 0) continue;
+      // Learned to hold, yet ruled out: no solution is left.
+      if (s.value[statement] > 0) {
+        search.done = true;
+        return;
+      }
+      assign(s, 2 * statement + 1, kChosen, 0);
+    }
+  }
 }
 
 int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witness) {
@@ -529,8 +572,16 @@ int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witn
       cancel_until(s, 0);
       search.next_restart = search.conflicts + luby_length(++search.restart) * kRestartConflicts;
     }
+    if (s.level_now == 0 && search.assumption >= 0 && literal_false(s, search.assumption)) {
+      search.done = true;
+      continue;
+    }
     if (search.choices >= budget) return kCountUnfinished;
     ++search.choices;
+    if (s.level_now == 0 && search.assumption >= 0 && !literal_true(s, search.assumption)) {
+      assume(search);
+      continue;
+    }
     const int statement = choose_statement(s);
     s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
     assign(s, 2 * statement, kChosen, 0);

@@ -72,6 +72,11 @@ struct LearningSearch {
   // The restart round and the conflict count at which the next restart comes.
   std::uint64_t restart;
   std::uint64_t next_restart;
+  // The literal that narrow_learning asked the search to count under, -1 if none: it is chosen
+  // first after every restart, and with it every statement that `assumed`, the grid
+  // propagated with it, rules out.
+  int assumption;
+  DigitBoards assumed;
 };
 
 // Starts counting the solutions that fit `boards`, up to `limit` (1 or 2). `store_words` caps
@@ -82,6 +87,15 @@ struct LearningSearch {
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
                     std::uint32_t store_words = kLearningStoreWords);
+
+// Narrows the grid a search counts in to `boards`, and starts counting anew, to 1, the solutions
+// of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in
+// any narrower grid, and whatever it learns under the assumption holds without it, so a walk
+// that asks of many branches in turn learns each lesson once.
+// REQUIRES: the search was started with limit 1; `boards` lies within every grid the search
+// counted in before; `branch` is `boards` with `digit` settled in `cell`, propagated.
+void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
+                     int cell, int digit);
 
 // Goes on counting until it can tell or its choices since the start reach `budget`. Returns the
 // count, or kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all

@@ -427,8 +427,8 @@ bool propagate(DigitBoards& boards) {
   }
 }
 
-bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes) {
-  for (bool dropped = true; dropped;) {
+bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, int passes) {
+  for (bool dropped = true; dropped && passes > 0; --passes) {
     dropped = false;
     for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
       const DigitSet digits = cell_digits(boards, cell);

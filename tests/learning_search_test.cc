@@ -76,4 +76,54 @@ TEST(LearningSearch, StopsWhenItsChoicesRunOutAndTellsOnce) {
   expect_solution_of(witness, puzzle);
 }
 
+// Walks down a grid as the solver's walk does: at each of its first open cells it asks, of one
+// search narrowed in turn to each branch, whether that digit holds a solution, and the free
+// search, with no budget to speak of, says what the answer must be. Then it enters the first
+// branch that holds one. A second round over the same branches must tell each refuted one at
+// once, with no choice made: what the search learned refuting it was kept.
+TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsWhatItLearned) {
+  const std::string puzzle =
+      "000070000800940000400008000000000003000090720000000005200004070704080000900007006";
+  DigitBoards grid = propagated(puzzle);
+  static LearningSearch search;
+  start_learning(search, grid, 1);
+  int refuted = 0;
+  for (int level = 0; level < 3; ++level) {
+    int cell = 0;
+    while (is_single_digit(cell_digits(grid, cell))) ++cell;
+    SCOPED_TRACE("cell " + std::to_string(cell));
+    DigitBoards entered = {};
+    bool found = false;
+    for (int round = 0; round < 2; ++round) {
+      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+        const int digit = lowest_digit(left);
+        SCOPED_TRACE("digit " + std::to_string(digit));
+        DigitBoards branch = grid;
+        if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
+        DigitBoards expected_witness;
+        Work work = 0;
+        const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
+        ASSERT_NE(expected, kCountUnfinished);
+        narrow_learning(search, grid, branch, cell, digit);
+        const std::uint64_t before = search.choices;
+        DigitBoards witness = {};
+        EXPECT_EQ(run_learning(search, before + 1000000, witness), expected);
+        if (expected == 0 && round == 0) ++refuted;
+        if (expected == 0 && round == 1) {
+          EXPECT_EQ(search.choices, before);
+        }
+        if (expected == 1) {
+          expect_solution_of(witness, puzzle);
+          EXPECT_EQ(settled_digit(witness, cell), digit);
+          if (!found) entered = branch;
+          found = true;
+        }
+      }
+    }
+    ASSERT_TRUE(found);
+    grid = entered;
+  }
+  EXPECT_GT(refuted, 0);
+}
+
 }  // namespace
