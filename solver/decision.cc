@@ -141,9 +141,11 @@ int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limi
   return count;
 }
 
-// The learning search the walk's checks share, and whether it has been started for them.
+// The learning search the walk's checks share, and what it has done: counted the whole grid's
+// solutions to two, and been made to count to one in the branches.
 struct WalkLearning {
   LearningSearch search;
+  bool counted_to_two;
   bool narrowing;
 };
 
@@ -169,8 +171,8 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
     witness = known;
     return CheckUniqueSolution;
   }
-  // Its clauses that forbid a solution hold in no branch: the branches' checks start it anew.
   start_learning(learning.search, known, 2);
+  learning.counted_to_two = true;
   return check_by_learning(scheduler, learning.search, 2, witness);
 }
 
@@ -195,7 +197,11 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
   if (count != kCountUnfinished) return check_of_count(count, 1);
   if (!learning.narrowing) {
-    start_learning(learning.search, known, 1);
+    // What it learned counting the whole grid holds in every branch, but for the clauses that
+    // forbid the solutions it found.
+    if (!learning.counted_to_two || !forget_forbidden_solutions(learning.search)) {
+      start_learning(learning.search, known, 1);
+    }
     learning.narrowing = true;
     narrow_learning(learning.search, known, branch, cell, digit);
   }
@@ -240,6 +246,7 @@ enum Walk {
 Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
   DigitBoards witness;
   WalkLearning learning;
+  learning.counted_to_two = false;
   learning.narrowing = false;
   COUNT_DECISION(checks);
   switch (check_whole_grid(scheduler, known, witness, learning)) {

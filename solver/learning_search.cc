@@ -89,10 +89,8 @@ void assign(Learner& s, int literal, Reason kind, std::uint32_t reason) {
   }
 }
 
-// Undoes every assignment above choice level `level`.
-void cancel_until(Learner& s, int level) {
-  if (s.level_now <= level) return;
-  const int keep = s.level_start[level + 1];
+// Undoes every assignment from place `keep` of the trail on.
+void cut_trail(Learner& s, int keep) {
   for (int i = s.trail_size - 1; i >= keep; --i) {
     const int statement = s.trail[i];
     if (s.value[statement] < 0) {
@@ -102,6 +100,12 @@ void cancel_until(Learner& s, int level) {
   }
   s.trail_size = keep;
   s.queue_head = keep;
+}
+
+// Undoes every assignment above choice level `level`.
+void cancel_until(Learner& s, int level) {
+  if (s.level_now <= level) return;
+  cut_trail(s, s.level_start[level + 1]);
   s.level_now = level;
 }
 
@@ -298,6 +302,16 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
   }
 }
 
+// Links the clause at `clause` into the watch lists of its first two literals.
+void watch_clause(Learner& s, std::uint32_t clause) {
+  std::uint32_t* const header = &s.store[clause];
+  const std::uint32_t* const literals = header + kClauseHeader;
+  header[1] = s.watch[literals[0]];
+  s.watch[literals[0]] = clause;
+  header[2] = s.watch[literals[1]];
+  s.watch[literals[1]] = clause;
+}
+
 // Stores a clause of two or more literals, watching its first two. Returns its place, or
 // kNoClause if the store is full.
 std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, int levels) {
@@ -307,11 +321,8 @@ std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, 
   const std::uint32_t clause = s.store_used;
   std::uint32_t* const header = &s.store[clause];
   header[0] = static_cast<std::uint32_t>(size) | static_cast<std::uint32_t>(levels) << 16;
-  header[1] = s.watch[literals[0]];
-  s.watch[literals[0]] = clause;
-  header[2] = s.watch[literals[1]];
-  s.watch[literals[1]] = clause;
   for (int k = 0; k < size; ++k) header[kClauseHeader + k] = literals[k];
+  watch_clause(s, clause);
   s.store_used += kClauseHeader + static_cast<std::uint32_t>(size);
   return clause;
 }
@@ -322,6 +333,7 @@ std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, 
 // clause left with one literal asserts it, its consequences still to be drawn). Returns false
 // if that leaves a clause with no literal: no solution remains.
 bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_levels) {
+  ++s.forgettings;
   for (std::uint32_t& head : s.watch) head = kNoClause;
   const std::uint32_t end = s.store_used;
   s.store_used = 0;
@@ -423,6 +435,7 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
   s.level_now = 0;
   s.bump = 1;
   s.store_used = 0;
+  s.forgettings = 0;
   s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
   for (int cell = 0; cell < kCellCount; ++cell) {
     const DigitSet digits = cell_digits(boards, cell);
@@ -516,6 +529,30 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.restart = 1;
   search.next_restart = kRestartConflicts;
   search.assumption = -1;
+  search.forbidding.trail = -1;
+}
+
+bool forget_forbidden_solutions(LearningSearch& search) {
+  Learner& s = search.learner;
+  cancel_until(s, 0);
+  search.limit = 1;
+  search.found = 0;
+  search.done = false;
+  if (search.forbidding.trail < 0) return true;
+  // Forgetting trims the clauses it keeps by the facts of level 0, which may rest on a
+  // forbidden solution.
+  if (s.forgettings != search.forbidding.forgettings) return false;
+  // The level-0 facts before the mark were all drawn, and every clause's watches are as valid
+  // with fewer facts.
+  cut_trail(s, search.forbidding.trail);
+  s.store_used = search.forbidding.store;
+  for (std::uint32_t& head : s.watch) head = kNoClause;
+  for (std::uint32_t clause = 0; clause < s.store_used;
+       clause += kClauseHeader + clause_size(s, clause)) {
+    watch_clause(s, clause);
+  }
+  search.forbidding.trail = -1;
+  return true;
 }
 
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
@@ -559,6 +596,12 @@ int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witn
       if (search.found == search.limit) {
         search.done = true;
         continue;
+      }
+      if (search.found == 1) {
+        // What it learns from here on may rest on the solution being forbidden.
+        search.forbidding.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
+        search.forbidding.store = s.store_used;
+        search.forbidding.forgettings = s.forgettings;
       }
       const Stored forbidden = forbid_solution(s);
       if (forbidden == kNoneLeft) search.done = true;

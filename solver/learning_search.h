@@ -52,6 +52,8 @@ struct Learner {
   std::uint32_t store[kLearningStoreWords];
   std::uint32_t store_used;
   std::uint32_t store_capacity;
+  // How many times the store was made room in.
+  std::uint32_t forgettings;
 };
 
 // A count in progress. Its caller keeps it, some 70 KB wherever the caller puts it (the search
@@ -77,6 +79,13 @@ struct LearningSearch {
   // propagated with it, rules out.
   int assumption;
   DigitBoards assumed;
+  // Where the trail and the store stood, and how many times the store had been made room in,
+  // when the search forbade its first solution; trail is -1 until then.
+  struct {
+    int trail;
+    std::uint32_t store;
+    std::uint32_t forgettings;
+  } forbidding;
 };
 
 // Starts counting the solutions that fit `boards`, up to `limit` (1 or 2). `store_words` caps
@@ -88,11 +97,18 @@ struct LearningSearch {
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
                     std::uint32_t store_words = kLearningStoreWords);
 
+// Makes a search that counted to two count to one again, in the grid it was started on, ready
+// for narrow_learning: it forgets the clauses that forbid the solutions it found, and all it
+// learned or drew at level 0 from the first of them on, which may rest on them. What it learned
+// before stays. Returns false if it cannot keep that either, having made room in its store since
+// (the search must then be started anew).
+bool forget_forbidden_solutions(LearningSearch& search);
+
 // Narrows the grid a search counts in to `boards`, and starts counting anew, to 1, the solutions
 // of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in
 // any narrower grid, and whatever it learns under the assumption holds without it, so a walk
 // that asks of many branches in turn learns each lesson once.
-// REQUIRES: the search was started with limit 1; `boards` lies within every grid the search
+// REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies within every grid the search
 // counted in before; `branch` is `boards` with `digit` settled in `cell`, propagated.
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);

@@ -126,4 +126,44 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
   EXPECT_GT(refuted, 0);
 }
 
+// A grid with exactly two solutions, counted to two, then asked of every branch of every open
+// cell whether it holds a solution; the free search says what the answer must be. Where the two
+// solutions differ, a branch holds only one of them: had the search kept the clause that forbade
+// the first it found, or anything drawn from it, it would refute that one's branches. With a
+// small store the search makes room after forbidding, and must then be started anew.
+TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
+  const std::string puzzle =
+      "100050009007000200060003040000800000000910070900005008300500001002000600040000000";
+  const DigitBoards grid = propagated(puzzle);
+  for (const bool small_store : {false, true}) {
+    SCOPED_TRACE(small_store ? "small store" : "full store");
+    const std::uint32_t store_words = small_store ? 300 : kLearningStoreWords;
+    static LearningSearch search;
+    start_learning(search, grid, 2, store_words);
+    DigitBoards witness = {};
+    ASSERT_EQ(run_learning(search, 1000000, witness), 2);
+    const bool kept = forget_forbidden_solutions(search);
+    EXPECT_EQ(kept, !small_store);
+    if (!kept) start_learning(search, grid, 1, store_words);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      for (DigitSet left = cell_digits(grid, cell); !is_single_digit(left); left &= left - 1) {
+        const int digit = lowest_digit(left);
+        DigitBoards branch = grid;
+        if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) {
+          continue;
+        }
+        SCOPED_TRACE("cell " + std::to_string(cell) + ", digit " + std::to_string(digit));
+        DigitBoards expected_witness;
+        Work work = 0;
+        const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
+        narrow_learning(search, grid, branch, cell, digit);
+        ASSERT_EQ(run_learning(search, search.choices + 1000000, witness), expected);
+        if (expected == 1) {
+          EXPECT_EQ(settled_digit(witness, cell), digit);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
