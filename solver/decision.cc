@@ -34,8 +34,8 @@ constexpr Work kMatchingAfter = 32;
 // all, it decides within that, and the learning search takes over the rest. Counting the whole
 // grid's solutions to two gets more: a single solution is then the answer, and proving it unique
 // takes the free search longer than finding one.
-constexpr Work kFreeSearchWork = 256;
-constexpr Work kCountToTwoWork = 512;
+constexpr Work kFreeSearchWork = 192;
+constexpr Work kCountToTwoWork = 384;
 
 // The learning search's first turn has this many choices, and each next one as many again as
 // all before it, so that the fixed-order search is paid ahead for at most twice what the
