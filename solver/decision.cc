@@ -37,14 +37,10 @@ constexpr Work kMatchingAfter = 32;
 constexpr Work kFreeSearchWork = 192;
 constexpr Work kCountToTwoWork = 384;
 
-// The learning search's first turn has this many choices, and each next one as many again as
-// all before it, so that the fixed-order search is paid ahead for at most twice what the
-// learning search spends.
-constexpr std::uint64_t kLearningStart = 32;
-
-// A choice of the learning search costs about this many units: some 2 µs, against some 0.2 µs
-// for a unit of the fixed-order search.
-constexpr Work kWorkPerChoice = 10;
+// The learning search's first turn has this much work, some thirty choices, and each next one as
+// much again as all before it, so that the fixed-order search is paid ahead for at most twice
+// what the learning search spends.
+constexpr Work kLearningStart = 256;
 
 // Dropping the digits that fail at once gets at most this many passes over the grid. Most of
 // what it drops on grids with solutions falls in the first pass, but grids without any are
@@ -114,14 +110,14 @@ Check check_of_count(int count, int limit) {
 // turn with all it has learned, so all its turns cost no more than the last.
 Check check_by_learning(Scheduler& scheduler, LearningSearch& learning, int limit,
                         DigitBoards& witness) {
-  const std::uint64_t start = learning.choices;
-  for (std::uint64_t budget = kLearningStart;; budget *= 2) {
-    const std::uint64_t before = learning.choices;
-    if (order_concludes_before(scheduler, (start + budget - before) * kWorkPerChoice)) {
-      return CheckOrderConcluded;
-    }
+  const Work start = learning.work;
+  for (Work budget = kLearningStart;; budget *= 2) {
+    const Work before = learning.work;
+    // A run of conflicts may have taken the last turn past its end.
+    const Work turn = start + budget > before ? start + budget - before : 0;
+    if (order_concludes_before(scheduler, turn)) return CheckOrderConcluded;
     const int learned = run_learning(learning, start + budget, witness);
-    scheduler.others += (learning.choices - before) * kWorkPerChoice;
+    scheduler.others += learning.work - before;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
       return check_of_count(learned, limit);
@@ -186,7 +182,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
   if (learning.narrowing) {
     narrow_learning(learning.search, known, branch, cell, digit);
-    if (run_learning(learning.search, learning.search.choices, witness) == 0) {
+    if (run_learning(learning.search, learning.search.work, witness) == 0) {
       COUNT_DECISION(checks_by_learning);
       return CheckNoSolution;
     }

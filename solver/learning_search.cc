@@ -525,6 +525,7 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.found = 0;
   search.done = false;
   search.choices = 0;
+  search.work = 0;
   search.conflicts = 0;
   search.restart = 1;
   search.next_restart = kRestartConflicts;
@@ -578,7 +579,7 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   }
 }
 
-int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witness) {
+int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
   Learner& s = search.learner;
   Lesson lesson;
   while (!search.done) {
@@ -588,6 +589,7 @@ int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witn
         search.done = true;
       } else {
         ++search.conflicts;
+        search.work += kConflictWork;
       }
       continue;
     }
@@ -619,8 +621,9 @@ int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witn
       search.done = true;
       continue;
     }
-    if (search.choices >= budget) return kCountUnfinished;
+    if (search.work >= budget) return kCountUnfinished;
     ++search.choices;
+    search.work += kChoiceWork;
     if (s.level_now == 0 && search.assumption >= 0 && !literal_true(s, search.assumption)) {
       assume(search);
       continue;

@@ -15,6 +15,14 @@
 #include <cstdint>
 
 #include "solver/propagation.h"
+#include "solver/work.h"
+
+// What the search's steps cost in units of work: its time fits some 1.2 µs a choice and 3.8 µs a
+// conflict (the conflict's analysis and the clause it learns), against some 0.2 µs a unit. A
+// grid that the search refutes may cost it a conflict for every choice, one it solves one for
+// every ten.
+constexpr Work kChoiceWork = 6;
+constexpr Work kConflictWork = 18;
 
 // The words of the store that holds the learned clauses. The hardest grids known need less than
 // a third of it; when it fills, the search forgets the clauses least likely to be of use again.
@@ -68,9 +76,10 @@ struct LearningSearch {
   bool done;
   // The first solution found.
   DigitBoards first;
-  // Choices made since the start.
+  // Choices made and conflicts met since the start, and the work they cost.
   std::uint64_t choices;
   std::uint64_t conflicts;
+  Work work;
   // The restart round and the conflict count at which the next restart comes.
   std::uint64_t restart;
   std::uint64_t next_restart;
@@ -113,9 +122,9 @@ bool forget_forbidden_solutions(LearningSearch& search);
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
-// Goes on counting until it can tell or its choices since the start reach `budget`. Returns the
+// Goes on counting until it can tell or its work since the start reaches `budget`. Returns the
 // count, or kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all
 // cells settled. A search that has told, or given up, tells the same again.
-int run_learning(LearningSearch& search, std::uint64_t budget, DigitBoards& witness);
+int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
 
 #endif  // SUDOKU_SOLVER_LEARNING_SEARCH_H_

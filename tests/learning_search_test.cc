@@ -59,16 +59,21 @@ TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
   for (const CountCase& c : cases) expect_counts(c, 300);
 }
 
-// A turn stops when its choices run out; once the search has told, it tells the same again.
-TEST(LearningSearch, StopsWhenItsChoicesRunOutAndTellsOnce) {
+// A turn stops when its work runs out, and a turn with none left makes no choice; once the search
+// has told, it tells the same again.
+TEST(LearningSearch, StopsWhenItsWorkRunsOutAndTellsOnce) {
   const std::string puzzle =
       "500600000020000040001020300900800000007040100000009006004070200030000010000005008";
   const DigitBoards boards = propagated(puzzle);
   static LearningSearch search;
   start_learning(search, boards, 2);
   DigitBoards witness = {};
-  EXPECT_EQ(run_learning(search, 10, witness), kCountUnfinished);
-  EXPECT_EQ(search.choices, 10u);
+  EXPECT_EQ(run_learning(search, 60, witness), kCountUnfinished);
+  EXPECT_GE(search.work, 60u);
+  EXPECT_LT(search.choices, 60 / kChoiceWork + 1);
+  const Work spent = search.work;
+  EXPECT_EQ(run_learning(search, 60, witness), kCountUnfinished);
+  EXPECT_EQ(search.work, spent);
   EXPECT_EQ(run_learning(search, 1000000, witness), 1);
   const std::uint64_t choices = search.choices;
   EXPECT_EQ(run_learning(search, 2000000, witness), 1);
@@ -107,7 +112,7 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
         narrow_learning(search, grid, branch, cell, digit);
         const std::uint64_t before = search.choices;
         DigitBoards witness = {};
-        EXPECT_EQ(run_learning(search, before + 1000000, witness), expected);
+        EXPECT_EQ(run_learning(search, search.work + 1000000, witness), expected);
         if (expected == 0 && round == 0) ++refuted;
         if (expected == 0 && round == 1) {
           EXPECT_EQ(search.choices, before);
@@ -157,7 +162,7 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
         Work work = 0;
         const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
         narrow_learning(search, grid, branch, cell, digit);
-        ASSERT_EQ(run_learning(search, search.choices + 1000000, witness), expected);
+        ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
         if (expected == 1) {
           EXPECT_EQ(settled_digit(witness, cell), digit);
         }
