@@ -45,7 +45,20 @@ enum Reason : std::uint8_t {
   kLastOfRule,
   // Asserted by the learned clause at `reason` in the store.
   kLearned,
+  // Denied by a pairing rule (see propagate) on one digit in one region, both named by `reason`
+  // (see pairing_reason), from the places the digit had lost there before: the clause {not it,
+  // or one of those places}.
+  kPaired,
 };
+
+// A pairing rule's region: bands 0 to 2, then stacks 0 to 2.
+constexpr int kStackRegions = kBoxSize;
+// Set in a conflict's reason: the clause is the region's lost places as they all stand.
+constexpr std::uint32_t kPairedNow = 1u << 8;
+
+constexpr std::uint32_t pairing_reason(int d, int region) {
+  return static_cast<std::uint32_t>(d | region << 4);
+}
 
 constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
 // A clause in the store: its size and, from bit 16 up, the number of distinct choice levels among
@@ -57,7 +70,9 @@ constexpr int kClauseHeader = 3;
 
 // The contradiction propagation met, as a clause all of whose literals are false: with kind
 // kExcluded, statements `first` and `second` of one rule both hold; with kLastOfRule, rule
-// `first` has every statement denied; with kLearned, the clause at `first` is false.
+// `first` has every statement denied; with kLearned, the clause at `first` is false; with
+// kPaired, the region and digit `first` names has no pairing, or statement `second` holds where
+// it has none (kStatementCount if none).
 struct Conflict {
   Reason kind;
   std::uint32_t first;
@@ -83,9 +98,14 @@ void assign(Learner& s, int literal, Reason kind, std::uint32_t reason) {
   s.level[statement] = static_cast<std::uint8_t>(s.level_now);
   s.reason_kind[statement] = kind;
   s.reason[statement] = reason;
+  s.trail_place[statement] = static_cast<std::uint16_t>(s.trail_size);
   s.trail[s.trail_size++] = static_cast<std::uint16_t>(statement);
   if ((literal & 1) != 0) {
     for (const std::uint16_t rule : kRules.of[statement]) --s.open[rule];
+    const int cell = statement / kGridSize;
+    const int d = statement % kGridSize;
+    s.places[d][cell_band(cell)] &= ~cell_band_bit(cell);
+    s.places_lost |= 1u << d;
   }
 }
 
@@ -95,6 +115,8 @@ void cut_trail(Learner& s, int keep) {
     const int statement = s.trail[i];
     if (s.value[statement] < 0) {
       for (const std::uint16_t rule : kRules.of[statement]) ++s.open[rule];
+      const int cell = statement / kGridSize;
+      s.places[statement % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
     }
     s.value[statement] = 0;
   }
@@ -189,6 +211,106 @@ bool propagate_learner(Learner& s, Conflict& conflict) {
   return true;
 }
 
+// Denies digit index `d` the places of band word `lost` in `band`, by the pairing rule of
+// `region`. Returns false, with the conflict, if one of them holds.
+bool deny_paired(Learner& s, int d, int band, std::uint32_t lost, int region, Conflict& conflict) {
+  for (; lost != 0; lost &= lost - 1) {
+    const int statement = (band * kBandCells + __builtin_ctz(lost)) * kGridSize + d;
+    if (s.value[statement] > 0) {
+      conflict = {kPaired, pairing_reason(d, region) | kPairedNow,
+                  static_cast<std::uint32_t>(statement)};
+      return false;
+    }
+    if (s.value[statement] == 0) assign(s, 2 * statement + 1, kPaired, pairing_reason(d, region));
+  }
+  return true;
+}
+
+// Applies the pairing rules to every digit that lost places, until none does. Returns false, with
+// the conflict, on a contradiction.
+bool pair_places(Learner& s, Conflict& conflict) {
+  while (s.places_lost != 0) {
+    const int d = __builtin_ctz(s.places_lost);
+    s.places_lost &= s.places_lost - 1;
+    for (int band = 0; band < kBoxSize; ++band) {
+      const std::uint32_t kept = places_paired_in_band(s.places[d][band]);
+      if (kept == 0) {
+        conflict = {kPaired, pairing_reason(d, band) | kPairedNow, kStatementCount};
+        return false;
+      }
+      if (!deny_paired(s, d, band, s.places[d][band] & ~kept, band, conflict)) return false;
+    }
+    for (int stack = 0; stack < kBoxSize; ++stack) {
+      std::uint32_t kept[kBoxSize];
+      const int region = kStackRegions + stack;
+      if (!places_paired_in_stack(s.places[d], stack, kept)) {
+        conflict = {kPaired, pairing_reason(d, region) | kPairedNow, kStatementCount};
+        return false;
+      }
+      const std::uint32_t columns = 07007007u << (kBoxSize * stack);
+      for (int band = 0; band < kBoxSize; ++band) {
+        const std::uint32_t lost = s.places[d][band] & columns & ~kept[band];
+        if (!deny_paired(s, d, band, lost, region, conflict)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Cell t (0 to 2) of entry (line, box) of a pairing region's matrix: in a band, row `line` of the
+// band within box `box`; in a stack, the band `line` and the stack's column `box`.
+int entry_cell(int region, int line, int box, int t) {
+  if (region < kStackRegions) return region * kBandCells + line * kGridSize + box * kBoxSize + t;
+  return (line * kBoxSize + t) * kGridSize + (region - kStackRegions) * kBoxSize + box;
+}
+
+// The literals of a pairing rule's clause. A conflict's clause is every place the digit has lost
+// in the region. A denial's is the places that left its entry (line, box) of the region's matrix
+// in no pairing: in a three-by-three matrix, that is two empty entries among the other lines
+// and boxes, one on each diagonal, each of three places lost before the denial.
+template <typename Visit>
+void visit_paired(const Learner& s, std::uint32_t reason, std::uint32_t implied, Visit visit) {
+  const int d = static_cast<int>(reason & 15);
+  const int region = static_cast<int>(reason >> 4 & 7);
+  if (implied < kStatementCount) visit(static_cast<int>(2 * implied + 1));
+  if ((reason & kPairedNow) != 0) {
+    for (int line = 0; line < kBoxSize; ++line) {
+      for (int box = 0; box < kBoxSize; ++box) {
+        for (int t = 0; t < kBoxSize; ++t) {
+          const int statement = entry_cell(region, line, box, t) * kGridSize + d;
+          if (s.value[statement] < 0 && statement != static_cast<int>(implied)) {
+            visit(2 * statement);
+          }
+        }
+      }
+    }
+    return;
+  }
+  const int cell = static_cast<int>(implied) / kGridSize;
+  const int line = region < kStackRegions ? cell % kBandCells / kGridSize : cell / kBandCells;
+  const int box = region < kStackRegions ? cell % kGridSize / kBoxSize
+                                         : cell % kGridSize - (region - kStackRegions) * kBoxSize;
+  const int before = s.trail_place[implied];
+  auto empty = [&](int i, int j) {
+    for (int t = 0; t < kBoxSize; ++t) {
+      const int statement = entry_cell(region, i, j, t) * kGridSize + d;
+      if (s.value[statement] >= 0 || s.trail_place[statement] >= before) return false;
+    }
+    return true;
+  };
+  const int a = line == 0 ? 1 : 0;
+  const int a2 = line == 2 ? 1 : 2;
+  const int b = box == 0 ? 1 : 0;
+  const int b2 = box == 2 ? 1 : 2;
+  const int pairs[2][2][2] = {{{a, b}, {a2, b2}}, {{a, b2}, {a2, b}}};
+  for (const auto& diagonal : pairs) {
+    const auto& entry = empty(diagonal[0][0], diagonal[0][1]) ? diagonal[0] : diagonal[1];
+    for (int t = 0; t < kBoxSize; ++t) {
+      visit(2 * (entry_cell(region, entry[0], entry[1], t) * kGridSize + d));
+    }
+  }
+}
+
 // Calls `visit` with each literal of a clause: a reason (kind, reason) of statement `implied`,
 // or a conflict (kind, first, second).
 template <typename Visit>
@@ -206,6 +328,9 @@ void for_each_literal(const Learner& s, Reason kind, std::uint32_t reason, std::
       for (std::uint32_t k = 0; k < clause_size(s, reason); ++k) {
         visit(static_cast<int>(s.store[reason + kClauseHeader + k]));
       }
+      break;
+    case kPaired:
+      visit_paired(s, reason, implied, visit);
       break;
     case kChosen:
       break;
@@ -429,6 +554,10 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
     s.seen[statement] = 0;
   }
   for (std::uint8_t& open : s.open) open = kGridSize;
+  for (auto& digit_bands : s.places) {
+    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
+  }
+  s.places_lost = (1u << kGridSize) - 1;
   for (std::uint32_t& head : s.watch) head = kNoClause;
   s.trail_size = 0;
   s.queue_head = 0;
@@ -546,6 +675,7 @@ bool forget_forbidden_solutions(LearningSearch& search) {
   // The level-0 facts before the mark were all drawn, and every clause's watches are as valid
   // with fewer facts.
   cut_trail(s, search.forbidding.trail);
+  s.places_lost = (1u << kGridSize) - 1;
   s.store_used = search.forbidding.store;
   for (std::uint32_t& head : s.watch) head = kNoClause;
   for (std::uint32_t clause = 0; clause < s.store_used;
@@ -584,7 +714,7 @@ int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
   Lesson lesson;
   while (!search.done) {
     Conflict conflict;
-    if (!propagate_learner(s, conflict)) {
+    if (!propagate_learner(s, conflict) || !pair_places(s, conflict)) {
       if (s.level_now == 0 || !learn_from(s, conflict, lesson)) {
         search.done = true;
       } else {
@@ -593,6 +723,7 @@ int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
       }
       continue;
     }
+    if (s.queue_head < s.trail_size) continue;
     if (s.trail_size == kStatementCount) {
       if (search.found++ == 0) store_solution(s, search.first);
       if (search.found == search.limit) {

@@ -1,8 +1,10 @@
 // A search that learns from its dead ends (conflict-driven clause learning). The grid becomes
 // 729 statements "cell c holds digit d" under 324 rules, each "exactly one of these nine": one
-// digit per cell, one place per digit in each row, column and box. When the search meets a
-// contradiction it traces it back through the deductions that led there to the few choices that
-// caused it, and keeps a clause that forbids that combination. A pattern that a search without
+// digit per cell, one place per digit in each row, column and box. Besides what each rule forces
+// on its own, the search draws what propagation's pairing rules draw from a digit's places in a
+// band or stack, each deduction resting on the few places whose loss it needs. When the search
+// meets a contradiction it traces it back through the deductions that led there to the few
+// choices that caused it, and keeps a clause that forbids that combination. A pattern that a search without
 // memory refutes again in each of thousands of branches is then refuted once: on sparse grids
 // with few solutions or none, this decides in a few hundred choices what the free search needs
 // up to hundreds of thousands of steps for. Each choice costs some ten of those steps, so the
@@ -17,12 +19,12 @@
 #include "solver/propagation.h"
 #include "solver/work.h"
 
-// What the search's steps cost in units of work: its time fits some 1.2 µs a choice and 3.8 µs a
-// conflict (the conflict's analysis and the clause it learns), against some 0.2 µs a unit. A
-// grid that the search refutes may cost it a conflict for every choice, one it solves one for
-// every ten.
-constexpr Work kChoiceWork = 6;
-constexpr Work kConflictWork = 18;
+// What the search's steps cost in units of work (work.h): its time fits 7 units a choice and
+// 14 a conflict (the conflict's analysis and the clause it learns) within 8 % over the hardest
+// corpora the hunts have found. A grid that the search refutes may cost it a conflict for every
+// choice, one it solves one for every ten.
+constexpr Work kChoiceWork = 7;
+constexpr Work kConflictWork = 14;
 
 // The words of the store that holds the learned clauses. The hardest grids known need less than
 // a third of it; when it fills, the search forgets the clauses least likely to be of use again.
@@ -50,6 +52,8 @@ struct Learner {
   // Per rule, its statements not denied.
   std::uint8_t open[kRuleCount];
   std::uint16_t trail[kStatementCount];
+  // Each assigned statement's place on the trail.
+  std::uint16_t trail_place[kStatementCount];
   int trail_size;
   int queue_head;
   int level_now;
@@ -62,6 +66,10 @@ struct Learner {
   std::uint32_t store_capacity;
   // How many times the store was made room in.
   std::uint32_t forgettings;
+  // The statements not denied, as propagate's boards hold them: [digit - 1][band], bit 9 r + c.
+  std::uint32_t places[kGridSize][kBoxSize];
+  // Bit d - 1 is set iff digit d has lost places since the pairing rules last looked at it.
+  std::uint32_t places_lost;
 };
 
 // A count in progress. Its caller keeps it, some 70 KB wherever the caller puts it (the search
@@ -102,7 +110,8 @@ struct LearningSearch {
 // the search forget more often, or drop a clause it cannot fit, so that it learns less and may
 // give up; one too small for the clause that forbids a found solution (up to 84 words) makes it
 // give up then.
-// REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
+// `boards` may be as loaded or propagated: the search draws what propagation draws.
+// REQUIRES: limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
                     std::uint32_t store_words = kLearningStoreWords);
 
@@ -117,8 +126,9 @@ bool forget_forbidden_solutions(LearningSearch& search);
 // of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in
 // any narrower grid, and whatever it learns under the assumption holds without it, so a walk
 // that asks of many branches in turn learns each lesson once.
-// REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies within every grid the search
-// counted in before; `branch` is `boards` with `digit` settled in `cell`, propagated.
+// REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies
+// within every grid the search counted in before; `branch` is `boards` with `digit` settled in
+// `cell`, propagated.
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 

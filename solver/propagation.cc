@@ -330,6 +330,24 @@ bool digits_can_share_unit(const std::uint32_t (&places)[kGridSize]) {
 
 }  // namespace
 
+std::uint32_t places_paired_in_band(std::uint32_t band) { return pair_rows_with_boxes(band); }
+
+bool places_paired_in_stack(const std::uint32_t (&bands)[kBoxSize], int stack,
+                            std::uint32_t (&kept)[kBoxSize]) {
+  const int shift = kGridSize * stack;
+  const std::uint32_t matrix = (kTables.column_stacks[band_columns(bands[0])] >> shift & 7) |
+                               (kTables.column_stacks[band_columns(bands[1])] >> shift & 7)
+                                   << kBoxSize |
+                               (kTables.column_stacks[band_columns(bands[2])] >> shift & 7)
+                                   << (2 * kBoxSize);
+  const std::uint32_t pairs = kTables.stack_pairs[stack][matrix];
+  if (pairs == 0) return false;
+  for (int band = 0; band < kBoxSize; ++band) {
+    kept[band] = bands[band] & kTables.column_cells[pairs >> (kGridSize * band) & kLineMask];
+  }
+  return true;
+}
+
 bool every_unit_can_be_filled(const DigitBoards& boards) {
   // Each digit's bands turned column by column: bit 3 c + r of by_column[d][b] is row r of
   // band b in column c.

@@ -51,6 +51,17 @@ void remove_candidate(DigitBoards& boards, int cell, int digit);
 // left part-way.
 bool propagate(DigitBoards& boards);
 
+// The pairing rules of propagate, one digit and one region at a time, for a search that must
+// name the places each deduction rests on: those of the digit in the region.
+// Band rule: of `band`, a digit's word for one band, the places that some pairing of the band's
+// rows with its boxes uses; 0 if there is no such pairing.
+std::uint32_t places_paired_in_band(std::uint32_t band);
+// Stack rule: sets `kept`, by band, to the places of a digit's band words `bands` that lie in
+// the columns of stack `stack` and that some pairing of those columns with the stack's boxes
+// uses. Returns false if there is no such pairing.
+bool places_paired_in_stack(const std::uint32_t (&bands)[kBoxSize], int stack,
+                            std::uint32_t (&kept)[kBoxSize]);
+
 // Returns false if some row, column or box cannot give its nine digits nine different cells
 // among the places the boards leave them (a check, by matching, that the other rules only
 // approximate). Changes nothing.

@@ -6,6 +6,7 @@
 
 #include "solver/free_search.h"
 #include "tests/solution_checks.h"
+#include "tests/test_grids.h"
 
 namespace {
 
@@ -129,6 +130,31 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
     grid = entered;
   }
   EXPECT_GT(refuted, 0);
+}
+
+// Box 1 keeps digit 1 in its top row, the rest of it being filled: the rest of the top row loses
+// 1, a deduction of the pairing rules that no rule of one statement per cell or place makes.
+// The search, started on the grid as loaded, draws it before its first choice.
+TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
+  const std::string puzzle =
+      "000000000"
+      "234000000"
+      "567000000"
+      "000000000"
+      "000000000"
+      "000000000"
+      "000000000"
+      "000000000"
+      "000000000";
+  static LearningSearch search;
+  start_learning(search, boards_of(puzzle), 1);
+  DigitBoards witness = {};
+  EXPECT_EQ(run_learning(search, 0, witness), kCountUnfinished);
+  EXPECT_EQ(search.choices, 0u);
+  for (int cell = 0; cell < kGridSize; ++cell) {
+    SCOPED_TRACE("cell " + std::to_string(cell));
+    EXPECT_EQ(search.learner.value[cell * kGridSize], cell < kBoxSize ? 0 : -1);
+  }
 }
 
 // A grid with exactly two solutions, counted to two, then asked of every branch of every open
