@@ -37,10 +37,10 @@ constexpr Work kMatchingAfter = 32;
 constexpr Work kFreeSearchWork = 192;
 constexpr Work kCountToTwoWork = 384;
 
-// The learning search's first turn has this much work, some thirty choices, and each next one as
-// much again as all before it, so that the fixed-order search is paid ahead for at most twice
-// what the learning search spends.
-constexpr Work kLearningStart = 256;
+// The learning search runs in turns of this much work, some thirty choices, each paid for ahead
+// with the fixed-order search's share; so when it tells, that search has had at most one turn's
+// share more than its due. A turn costs a resumption of each search, nothing to speak of.
+constexpr Work kLearningTurn = 256;
 
 // Dropping the digits that fail at once gets at most this many passes over the grid. Most of
 // what it drops on grids with solutions falls in the first pass, but grids without any are
@@ -105,18 +105,17 @@ Check check_of_count(int count, int limit) {
   return count < limit ? CheckUniqueSolution : CheckSolutionsFound;
 }
 
-// Runs the learning search, started or narrowed, until it tells, its budget doubling from turn to
-// turn, each turn paid for with the fixed-order search's share. The search goes on from turn to
-// turn with all it has learned, so all its turns cost no more than the last.
+// Runs the learning search, started or narrowed, in turns until it tells, each turn paid for
+// with the fixed-order search's share. The search goes on from turn to turn with all it has
+// learned.
 Check check_by_learning(Scheduler& scheduler, LearningSearch& learning, int limit,
                         DigitBoards& witness) {
-  const Work start = learning.work;
-  for (Work budget = kLearningStart;; budget *= 2) {
+  for (Work end = learning.work + kLearningTurn;; end += kLearningTurn) {
     const Work before = learning.work;
     // A run of conflicts may have taken the last turn past its end.
-    const Work turn = start + budget > before ? start + budget - before : 0;
+    const Work turn = end > before ? end - before : 0;
     if (order_concludes_before(scheduler, turn)) return CheckOrderConcluded;
-    const int learned = run_learning(learning, start + budget, witness);
+    const int learned = run_learning(learning, end, witness);
     scheduler.others += learning.work - before;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);

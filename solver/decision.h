@@ -6,8 +6,8 @@
 //   solutions, but may first spend long in branches that hold none;
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
 //   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
-//   then the learning search (learning_search.h) with doubling budgets, one search kept from
-//   branch to branch with all it learned. First the walk counts the grid's solutions to two,
+//   then the learning search (learning_search.h) in turns, one search kept from branch to
+//   branch with all it learned. First the walk counts the grid's solutions to two,
 //   and a grid with one has it for the answer.
 // Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
 // moves to the walk's grid, never adding to its own work.
@@ -16,7 +16,9 @@
 // searches the fixed-order search is paid its share of what that turn may cost, 4 units for
 // every 3. So, besides the one matching, wherever the fixed-order search alone decides a grid in
 // W units the whole spends at most 1.75 W; and where the walk decides first, at most 2.33 times
-// the walk's work plus 1024 units. Both searches are complete, so every grid is decided.
+// the walk's work plus 2000 units (the fixed-order search's head start, and its share of a turn
+// paid for ahead that the walk did not need). Both searches are complete, so every grid is
+// decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_
 #define SUDOKU_SOLVER_DECISION_H_
