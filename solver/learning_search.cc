@@ -518,8 +518,10 @@ Stored learn_clause(Learner& s, const std::uint16_t* literals, int size, int lev
 // follows Luby's sequence in units of this.
 constexpr std::uint64_t kRestartConflicts = 64;
 
-// Each conflict makes the activity it adds this much larger, so recent conflicts count most.
-constexpr double kActivityDecay = 0.95;
+// Each conflict makes the activity it adds this much larger, so recent conflicts count most: a
+// conflict ten back counts a tenth as much. Refuting a branch, the search does best to stay with
+// the statements of its latest conflicts (bench/README.md).
+constexpr double kActivityDecay = 0.8;
 
 // What a denied statement in one of its rules adds to a statement's activity at the start; a
 // conflict adds 1 or more.

@@ -161,7 +161,8 @@ TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
 // cell whether it holds a solution; the free search says what the answer must be. Where the two
 // solutions differ, a branch holds only one of them: had the search kept the clause that forbade
 // the first it found, or anything drawn from it, it would refute that one's branches. With a
-// small store the search makes room after forbidding, and must then be started anew.
+// small store the search makes room after forbidding, and must then be started anew, here with
+// a store of full size.
 TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
   const std::string puzzle =
       "100050009007000200060003040000800000000910070900005008300500001002000600040000000";
@@ -175,7 +176,7 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     ASSERT_EQ(run_learning(search, 1000000, witness), 2);
     const bool kept = forget_forbidden_solutions(search);
     EXPECT_EQ(kept, !small_store);
-    if (!kept) start_learning(search, grid, 1, store_words);
+    if (!kept) start_learning(search, grid, 1);
     for (int cell = 0; cell < kCellCount; ++cell) {
       for (DigitSet left = cell_digits(grid, cell); !is_single_digit(left); left &= left - 1) {
         const int digit = lowest_digit(left);
