@@ -42,11 +42,6 @@ constexpr Work kCountToTwoWork = 384;
 // share more than its due. A turn costs a resumption of each search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
 
-// Dropping the digits that fail at once gets at most this many passes over the grid. Most of
-// what it drops on grids with solutions falls in the first pass, but grids without any are
-// often refuted only in the second; on those the learning search can take ten times as long.
-constexpr int kDropPasses = 2;
-
 // The two ways to the answer and the work each has had.
 struct Scheduler {
   OrderSearch order;
@@ -145,27 +140,13 @@ struct WalkLearning {
 };
 
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
-// search's share: the free search once, then the dropping of failing digits, then the learning
-// search with budgets doubling until it tells. The digits dropped are gone from `known` for the
-// rest of the walk: that refutes at the root what the checks below would otherwise each learn
-// again, and on grids without a solution it often ends the question.
+// search's share: the free search once, then the learning search in turns until it tells.
 // REQUIRES: `known` is propagated, not all settled.
-Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& witness,
+Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoards& witness,
                        WalkLearning& learning) {
   if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
-  // Paid ahead for one pass over the grid's digits; the next is paid after.
-  if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
-  Work probes = 0;
-  const bool holds = drop_failing_digits(known, probes, kDropPasses);
-  scheduler.others += probes;
-  if (!holds || all_settled(known)) COUNT_DECISION(checks_by_dropping);
-  if (!holds) return CheckNoSolution;
-  if (all_settled(known)) {
-    witness = known;
-    return CheckUniqueSolution;
-  }
   start_learning(learning.search, known, 2);
   learning.counted_to_two = true;
   return check_by_learning(scheduler, learning.search, 2, witness);
