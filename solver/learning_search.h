@@ -20,8 +20,8 @@
 #include "solver/work.h"
 
 // What the search's steps cost in units of work (work.h): its time fits 7 units a choice and
-// 14 a conflict (the conflict's analysis and the clause it learns) within 8 % over the hardest
-// corpora the hunts have found. A grid that the search refutes may cost it a conflict for every
+// 14 a conflict (the conflict's analysis and the clause it learns) within 13 % on each of six
+// corpora of the hardest grids the hunts have found. A grid that the search refutes may cost it a conflict for every
 // choice, one it solves one for every ten.
 constexpr Work kChoiceWork = 7;
 constexpr Work kConflictWork = 14;
