@@ -35,8 +35,8 @@ constexpr Rules kRules;
 
 // Why a statement has its value.
 enum Reason : std::uint8_t {
-  // A choice; at level 0, a fact of the grid the search started from or a clause of one
-  // literal it learned.
+  // A choice, or the assumption (at level 1); at level 0, a fact of the grid the search started
+  // from or was narrowed to, or a clause of one literal it learned.
   kChosen,
   // Denied because statement `reason` holds: the clause {not it, not that}. The two share a rule,
   // or `reason` is the assumption and the assumed grid rules the statement out.
@@ -727,6 +727,12 @@ int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
     }
     if (s.queue_head < s.trail_size) continue;
     if (s.trail_size == kStatementCount) {
+      // Level 0 may settle the whole narrowed grid with the assumption false: no solution is left
+      // in the branch.
+      if (search.assumption >= 0 && !literal_true(s, search.assumption)) {
+        search.done = true;
+        continue;
+      }
       if (search.found++ == 0) store_solution(s, search.first);
       if (search.found == search.limit) {
         search.done = true;

@@ -4,12 +4,13 @@
 // on its own, the search draws what propagation's pairing rules draw from a digit's places in a
 // band or stack, each deduction resting on the few places whose loss it needs. When the search
 // meets a contradiction it traces it back through the deductions that led there to the few
-// choices that caused it, and keeps a clause that forbids that combination. A pattern that a search without
-// memory refutes again in each of thousands of branches is then refuted once: on sparse grids
-// with few solutions or none, this decides in a few hundred choices what the free search needs
-// up to hundreds of thousands of steps for. Each choice costs some ten of those steps, so the
-// solver turns to it only when the other searches are slow to finish. Like the free search it
-// answers "how many", with a witness, and never decides which solution the solver reports.
+// choices that caused it, and keeps a clause that forbids that combination. A pattern that a
+// search without memory refutes again in each of thousands of branches is then refuted once: on
+// sparse grids with few solutions or none, this decides in a few hundred choices what the free
+// search needs up to hundreds of thousands of steps for. A choice costs several of those steps
+// (kChoiceWork), so the solver turns to it only when the free search is slow to finish. Like
+// the free search it answers "how many", with a witness, and never decides which solution the
+// solver reports.
 
 #ifndef SUDOKU_SOLVER_LEARNING_SEARCH_H_
 #define SUDOKU_SOLVER_LEARNING_SEARCH_H_
@@ -21,8 +22,8 @@
 
 // What the search's steps cost in units of work (work.h): its time fits 7 units a choice and
 // 14 a conflict (the conflict's analysis and the clause it learns) within 13 % on each of six
-// corpora of the hardest grids the hunts have found. A grid that the search refutes may cost it a conflict for every
-// choice, one it solves one for every ten.
+// corpora of the hardest grids the hunts have found (bench/README.md). A grid that the search
+// refutes may cost it a conflict for every choice, one it solves one for every ten.
 constexpr Work kChoiceWork = 7;
 constexpr Work kConflictWork = 14;
 

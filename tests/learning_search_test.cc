@@ -10,9 +10,9 @@
 
 namespace {
 
-// Counts in turns of doubling budgets, as the solver does, the search going on from each turn to
-// the next; the last budget is far above what any case needs, so that a search that stops
-// learning fails, not hangs.
+// Counts in turns of doubling budgets, the search going on from each turn to the next; the last
+// budget is far above what any case needs, so that a search that stops learning fails, not
+// hangs.
 void expect_counts(const CountCase& c, std::uint32_t store_words) {
   SCOPED_TRACE(c.name);
   const DigitBoards boards = propagated(c.puzzle);
@@ -71,7 +71,7 @@ TEST(LearningSearch, StopsWhenItsWorkRunsOutAndTellsOnce) {
   DigitBoards witness = {};
   EXPECT_EQ(run_learning(search, 60, witness), kCountUnfinished);
   EXPECT_GE(search.work, 60u);
-  EXPECT_LT(search.choices, 60 / kChoiceWork + 1);
+  EXPECT_LE(search.choices, (60 + kChoiceWork - 1) / kChoiceWork);
   const Work spent = search.work;
   EXPECT_EQ(run_learning(search, 60, witness), kCountUnfinished);
   EXPECT_EQ(search.work, spent);
@@ -82,54 +82,66 @@ TEST(LearningSearch, StopsWhenItsWorkRunsOutAndTellsOnce) {
   expect_solution_of(witness, puzzle);
 }
 
-// Walks down a grid as the solver's walk does: at each of its first open cells it asks, of one
-// search narrowed in turn to each branch, whether that digit holds a solution, and the free
-// search, with no budget to speak of, says what the answer must be. Then it enters the first
+// Walks down a grid to a solution as the solver's walk does: at each first open cell it asks, of
+// one search narrowed in turn to each branch, whether that digit holds a solution, and the free
+// search, with budget enough to finish, says what the answer must be. Then it enters the first
 // branch that holds one. A second round over the same branches must tell each refuted one at
-// once, with no choice made: what the search learned refuting it was kept.
+// once, with no choice made: what the search learned refuting it was kept. Near the bottom the
+// search settles the whole narrowed grid at level 0, and must then see that a branch assuming
+// another digit holds nothing.
 TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsWhatItLearned) {
-  const std::string puzzle =
-      "000070000800940000400008000000000003000090720000000005200004070704080000900007006";
-  DigitBoards grid = propagated(puzzle);
-  static LearningSearch search;
-  start_learning(search, grid, 1);
-  int refuted = 0;
-  for (int level = 0; level < 3; ++level) {
-    int cell = 0;
-    while (is_single_digit(cell_digits(grid, cell))) ++cell;
-    SCOPED_TRACE("cell " + std::to_string(cell));
-    DigitBoards entered = {};
-    bool found = false;
-    for (int round = 0; round < 2; ++round) {
-      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
-        const int digit = lowest_digit(left);
-        SCOPED_TRACE("digit " + std::to_string(digit));
-        DigitBoards branch = grid;
-        if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
-        DigitBoards expected_witness;
-        Work work = 0;
-        const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
-        ASSERT_NE(expected, kCountUnfinished);
-        narrow_learning(search, grid, branch, cell, digit);
-        const std::uint64_t before = search.choices;
-        DigitBoards witness = {};
-        EXPECT_EQ(run_learning(search, search.work + 1000000, witness), expected);
-        if (expected == 0 && round == 0) ++refuted;
-        if (expected == 0 && round == 1) {
-          EXPECT_EQ(search.choices, before);
-        }
-        if (expected == 1) {
-          expect_solution_of(witness, puzzle);
-          EXPECT_EQ(settled_digit(witness, cell), digit);
-          if (!found) entered = branch;
-          found = true;
+  const char* const puzzles[] = {
+      "000070000800940000400008000000000003000090720000000005200004070704080000900007006",
+      "000000000000000000001023000000004030005000260070500800000700004002000000803000000",
+  };
+  for (const std::string puzzle : puzzles) {
+    SCOPED_TRACE(puzzle);
+    DigitBoards grid = propagated(puzzle);
+    static LearningSearch search;
+    start_learning(search, grid, 1);
+    int refuted = 0;
+    while (!all_settled(grid)) {
+      int cell = 0;
+      while (is_single_digit(cell_digits(grid, cell))) ++cell;
+      SCOPED_TRACE("cell " + std::to_string(cell));
+      DigitBoards entered = {};
+      bool found = false;
+      for (int round = 0; round < 2; ++round) {
+        for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+          const int digit = lowest_digit(left);
+          SCOPED_TRACE("digit " + std::to_string(digit));
+          DigitBoards branch = grid;
+          if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
+          int expected = 1;
+          if (!all_settled(branch)) {
+            DigitBoards expected_witness;
+            Work work = 0;
+            expected = count_solutions(branch, 1, expected_witness, work, 100000000);
+            ASSERT_NE(expected, kCountUnfinished);
+            narrow_learning(search, grid, branch, cell, digit);
+            const std::uint64_t before = search.choices;
+            DigitBoards witness = {};
+            ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
+            if (expected == 0 && round == 0) ++refuted;
+            if (expected == 0 && round == 1) {
+              EXPECT_EQ(search.choices, before);
+            }
+            if (expected == 1) {
+              expect_solution_of(witness, puzzle);
+              EXPECT_EQ(settled_digit(witness, cell), digit);
+            }
+          }
+          if (expected == 1 && !found) {
+            entered = branch;
+            found = true;
+          }
         }
       }
+      ASSERT_TRUE(found);
+      grid = entered;
     }
-    ASSERT_TRUE(found);
-    grid = entered;
+    EXPECT_GT(refuted, 0);
   }
-  EXPECT_GT(refuted, 0);
 }
 
 // Box 1 keeps digit 1 in its top row, the rest of it being filled: the rest of the top row loses
@@ -178,7 +190,8 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     EXPECT_EQ(kept, !small_store);
     if (!kept) start_learning(search, grid, 1);
     for (int cell = 0; cell < kCellCount; ++cell) {
-      for (DigitSet left = cell_digits(grid, cell); !is_single_digit(left); left &= left - 1) {
+      if (is_single_digit(cell_digits(grid, cell))) continue;
+      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
         const int digit = lowest_digit(left);
         DigitBoards branch = grid;
         if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) {
