@@ -144,22 +144,12 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
   }
 }
 
-// Box 1 keeps digit 1 in its top row, the rest of it being filled: the rest of the top row loses
-// 1, a deduction of the pairing rules that no rule of one statement per cell or place makes.
-// The search, started on the grid as loaded, draws it before its first choice.
+// Box 1 keeps digit 1 in its top row, so the rest of the top row loses 1, a deduction of the
+// pairing rules that no rule of one statement per cell or place makes. The search, started on
+// the grid as loaded, draws it before its first choice.
 TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
-  const std::string puzzle =
-      "000000000"
-      "234000000"
-      "567000000"
-      "000000000"
-      "000000000"
-      "000000000"
-      "000000000"
-      "000000000"
-      "000000000";
   static LearningSearch search;
-  start_learning(search, boards_of(puzzle), 1);
+  start_learning(search, boards_of(kBox1KeepsOneInRow1), 1);
   DigitBoards witness = {};
   EXPECT_EQ(run_learning(search, 0, witness), kCountUnfinished);
   EXPECT_EQ(search.choices, 0u);

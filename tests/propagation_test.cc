@@ -69,17 +69,8 @@ TEST(Propagation, DecidesWhatOnlyItsRulesShow) {
        "600000000"
        "700000000",
        1, 1, true},
-      {"box 1 holds 1 only in row 1, so the rest of row 1 cannot",
-       "000000000"
-       "234000000"
-       "567000000"
-       "000000000"
-       "000000000"
-       "000000000"
-       "000000000"
-       "000000000"
-       "000000000",
-       1, 5, false},
+      {"box 1 holds 1 only in row 1, so the rest of row 1 cannot", kBox1KeepsOneInRow1, 1, 5,
+       false},
       {"column 1 holds 1 only in box 1, so the rest of box 1 cannot",
        "000000000"
        "000000000"

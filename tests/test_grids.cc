@@ -35,6 +35,11 @@ const char kRotatedRows[] =
     "891234567"
     "912345678";
 
+const char kBox1KeepsOneInRow1[] =
+    "000000000"
+    "234000000"
+    "567000000";
+
 const char kDeadCellAt3x3[] =
     "000000000"
     "000000000"
@@ -66,7 +71,8 @@ std::string grid_digits(const Grid& grid) {
 DigitBoards boards_of(const std::string& digits) {
   std::uint8_t value[kCellCount];
   for (int cell = 0; cell < kCellCount; ++cell) {
-    value[cell] = static_cast<std::uint8_t>(digits[cell] - '0');
+    value[cell] =
+        static_cast<std::uint8_t>(cell < static_cast<int>(digits.size()) ? digits[cell] - '0' : 0);
   }
   DigitBoards boards;
   load_givens(boards, value);
