@@ -1,5 +1,7 @@
 #include "solver/decision.h"
 
+#include <cstring>
+
 #include "solver/decision_counters.h"
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
@@ -41,6 +43,12 @@ constexpr Work kCountToTwoWork = 384;
 // with the fixed-order search's share; so when it tells, that search has had at most one turn's
 // share more than its due. A turn costs a resumption of each search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
+
+// Dropping the digits that fail at once gets at most this many passes over the grid. Most of
+// what it drops falls in the first pass; but some grids without a solution are refuted only in
+// the second, and on some with solutions the learning search takes several times as long
+// without what the second drops (bench/README.md).
+constexpr int kDropPasses = 2;
 
 // The two ways to the answer and the work each has had.
 struct Scheduler {
@@ -140,13 +148,31 @@ struct WalkLearning {
 };
 
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
-// search's share: the free search once, then the learning search in turns until it tells.
+// search's share: the free search once, then the dropping of failing digits, then the learning
+// search in turns until it tells. The digits dropped are gone from `known` for the rest of the
+// walk: that refutes at the root what the checks below would otherwise each learn again, and on
+// grids without a solution it often ends the question.
 // REQUIRES: `known` is propagated, not all settled.
-Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoards& witness,
+Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& witness,
                        WalkLearning& learning) {
   if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
+  for (int pass = 0; pass < kDropPasses; ++pass) {
+    // A pass tries each digit of each open cell at most once.
+    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
+    const DigitBoards before = known;
+    Work probes = 0;
+    const bool holds = drop_failing_digits(known, probes, 1);
+    scheduler.others += probes;
+    if (!holds || all_settled(known)) COUNT_DECISION(checks_by_dropping);
+    if (!holds) return CheckNoSolution;
+    if (all_settled(known)) {
+      witness = known;
+      return CheckUniqueSolution;
+    }
+    if (std::memcmp(before.cells, known.cells, sizeof known.cells) == 0) break;
+  }
   start_learning(learning.search, known, 2);
   learning.counted_to_two = true;
   return check_by_learning(scheduler, learning.search, 2, witness);

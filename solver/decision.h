@@ -16,9 +16,9 @@
 // searches the fixed-order search is paid its share of what that turn may cost, 4 units for
 // every 3. So, besides the one matching, wherever the fixed-order search alone decides a grid in
 // W units the whole spends at most 1.75 W; and where the walk decides first, at most 2.33 times
-// the walk's work plus 1600 units: the fixed-order search's head start, 1024, and its share of
-// the largest turn paid for ahead that the walk may not need, 4/3 of the 384 units of the free
-// search counting to two. Both searches are complete, so every grid is
+// the walk's work plus 2000 units: the fixed-order search's head start, 1024, and its share of
+// the largest turn paid for ahead that the walk may not need, 4/3 of the 729 units of a pass of
+// dropping failing digits. Both searches are complete, so every grid is
 // decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_

@@ -20,6 +20,7 @@ struct DecisionCounters {
   std::uint64_t checks;
   // Checks: the part that concluded each.
   std::uint64_t checks_by_free_search;
+  std::uint64_t checks_by_dropping;
   std::uint64_t checks_by_learning;
   std::uint64_t checks_cut_by_order;
   // What the walk did with a check's answer: a branch with exactly one solution is the answer; a
