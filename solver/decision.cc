@@ -1,7 +1,5 @@
 #include "solver/decision.h"
 
-#include <cstring>
-
 #include "solver/decision_counters.h"
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
@@ -161,9 +159,9 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   for (int pass = 0; pass < kDropPasses; ++pass) {
     // A pass tries each digit of each open cell at most once.
     if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
-    const DigitBoards before = known;
     Work probes = 0;
-    const bool holds = drop_failing_digits(known, probes, 1);
+    bool dropped = false;
+    const bool holds = drop_failing_digits(known, probes, dropped);
     scheduler.others += probes;
     if (!holds || all_settled(known)) COUNT_DECISION(checks_by_dropping);
     if (!holds) return CheckNoSolution;
@@ -171,7 +169,7 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
       witness = known;
       return CheckUniqueSolution;
     }
-    if (std::memcmp(before.cells, known.cells, sizeof known.cells) == 0) break;
+    if (!dropped) break;
   }
   start_learning(learning.search, known, 2);
   learning.counted_to_two = true;

@@ -445,23 +445,21 @@ bool propagate(DigitBoards& boards) {
   }
 }
 
-bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, int passes) {
-  for (bool dropped = true; dropped && passes > 0; --passes) {
-    dropped = false;
-    for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
-      const DigitSet digits = cell_digits(boards, cell);
-      if (is_single_digit(digits)) continue;
-      for (DigitSet left = digits; left != 0; left &= left - 1) {
-        ++probes;
-        DigitBoards copy = boards;
-        const int digit = lowest_digit(left);
-        if (settle_cell(copy, cell, digit) && propagate(copy)) continue;
-        remove_candidate(boards, cell, digit);
-        if (!propagate(boards)) return false;
-        // The cell's digits have changed; the next pass looks at it again.
-        dropped = true;
-        break;
-      }
+bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped) {
+  dropped = false;
+  for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
+    const DigitSet digits = cell_digits(boards, cell);
+    if (is_single_digit(digits)) continue;
+    for (DigitSet left = digits; left != 0; left &= left - 1) {
+      ++probes;
+      DigitBoards copy = boards;
+      const int digit = lowest_digit(left);
+      if (settle_cell(copy, cell, digit) && propagate(copy)) continue;
+      remove_candidate(boards, cell, digit);
+      if (!propagate(boards)) return false;
+      // The cell's digits have changed; the next pass looks at it again.
+      dropped = true;
+      break;
     }
   }
   return true;

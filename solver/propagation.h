@@ -67,13 +67,13 @@ bool places_paired_in_stack(const std::uint32_t (&bands)[kBoxSize], int stack,
 // approximate). Changes nothing.
 bool every_unit_can_be_filled(const DigitBoards& boards);
 
-// Settles each digit of each open cell on a copy of the boards, and takes from the boards every
-// digit whose copy fails to propagate, in passes over the cells until a pass drops none or
-// `passes` are done. This sees what the rules meet only at the end of a chain of several
-// placements, and a search only after thousands of steps; it costs a propagation per digit
-// tried, each counted in `probes`. Returns false iff the boards fail.
+// In one pass over the cells, settles each digit of each open cell on a copy of the boards, and
+// takes from the boards every digit whose copy fails to propagate; `dropped` tells whether any
+// went. This sees what the rules meet only at the end of a chain of several placements, and a
+// search only after thousands of steps; it costs a propagation per digit tried, each counted in
+// `probes`. Returns false iff the boards fail.
 // REQUIRES: the boards are propagated.
-bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, int passes);
+bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped);
 
 // Returns true iff every cell is settled: the boards then hold a solution.
 inline bool all_settled(const DigitBoards& boards) {
