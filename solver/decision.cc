@@ -106,22 +106,32 @@ Check check_of_count(int count, int limit) {
   return count < limit ? CheckUniqueSolution : CheckSolutionsFound;
 }
 
-// Runs the learning search, started or narrowed, in turns until it tells, each turn paid for
-// with the fixed-order search's share. The search goes on from turn to turn with all it has
-// learned.
-Check check_by_learning(Scheduler& scheduler, LearningSearch& learning, int limit,
+// The learning searches of a check: two that lean different ways (see Leaning), each with what
+// it learned. A grid that leads one of them astray seldom leads the other, and the check ends
+// as soon as one tells; so on such a grid the check takes about twice the faster one's work, not
+// many times the slower one's.
+constexpr int kLearnerCount = 2;
+constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
+
+// Runs the learning searches, started or narrowed, in turns until one tells, each turn paid for
+// with the fixed-order search's share. Each goes on from turn to turn with all it has learned.
+Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearnerCount], int limit,
                         DigitBoards& witness) {
-  for (Work end = learning.work + kLearningTurn;; end += kLearningTurn) {
+  Work end[kLearnerCount];
+  for (int k = 0; k < kLearnerCount; ++k) end[k] = searches[k].work + kLearningTurn;
+  for (int k = 0;; k = (k + 1) % kLearnerCount) {
+    LearningSearch& learning = searches[k];
     const Work before = learning.work;
     // A run of conflicts may have taken the last turn past its end.
-    const Work turn = end > before ? end - before : 0;
+    const Work turn = end[k] > before ? end[k] - before : 0;
     if (order_concludes_before(scheduler, turn)) return CheckOrderConcluded;
-    const int learned = run_learning(learning, end, witness);
+    const int learned = run_learning(learning, end[k], witness);
     scheduler.others += learning.work - before;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
       return check_of_count(learned, limit);
     }
+    end[k] += kLearningTurn;
   }
 }
 
@@ -140,7 +150,7 @@ int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limi
 // The learning search the walk's checks share, and what it has done: counted the whole grid's
 // solutions to two, and been made to count to one in the branches.
 struct WalkLearning {
-  LearningSearch search;
+  LearningSearch searches[kLearnerCount];
   bool counted_to_two;
   bool narrowing;
 };
@@ -171,9 +181,10 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
     }
     if (!dropped) break;
   }
-  start_learning(learning.search, known, 2);
+  for (int k = 0; k < kLearnerCount; ++k)
+    start_learning(learning.searches[k], known, 2, kLeanings[k]);
   learning.counted_to_two = true;
-  return check_by_learning(scheduler, learning.search, 2, witness);
+  return check_by_learning(scheduler, learning.searches, 2, witness);
 }
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
@@ -185,10 +196,12 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
   if (learning.narrowing) {
-    narrow_learning(learning.search, known, branch, cell, digit);
-    if (run_learning(learning.search, learning.search.work, witness) == 0) {
-      COUNT_DECISION(checks_by_learning);
-      return CheckNoSolution;
+    for (LearningSearch& search : learning.searches) {
+      narrow_learning(search, known, branch, cell, digit);
+      if (run_learning(search, search.work, witness) == 0) {
+        COUNT_DECISION(checks_by_learning);
+        return CheckNoSolution;
+      }
     }
   }
   if (order_concludes_before(scheduler, kFreeSearchWork)) return CheckOrderConcluded;
@@ -199,13 +212,16 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   if (!learning.narrowing) {
     // What it learned counting the whole grid holds in every branch, but for the clauses that
     // forbid the solutions it found.
-    if (!learning.counted_to_two || !forget_forbidden_solutions(learning.search)) {
-      start_learning(learning.search, known, 1);
+    for (int k = 0; k < kLearnerCount; ++k) {
+      LearningSearch& search = learning.searches[k];
+      if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
+        start_learning(search, known, 1, kLeanings[k]);
+      }
+      narrow_learning(search, known, branch, cell, digit);
     }
     learning.narrowing = true;
-    narrow_learning(learning.search, known, branch, cell, digit);
   }
-  return check_by_learning(scheduler, learning.search, 1, witness);
+  return check_by_learning(scheduler, learning.searches, 1, witness);
 }
 
 // What settling one digit in one cell of a grid left.

@@ -550,7 +550,7 @@ void store_solution(const Learner& s, DigitBoards& solution) {
 }
 
 // Sets up the search on `boards` at level 0: every digit they rule out is denied.
-void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
+void start(Learner& s, const DigitBoards& boards, Leaning leaning, std::uint32_t store_words) {
   for (int statement = 0; statement < kStatementCount; ++statement) {
     s.value[statement] = 0;
     s.seen[statement] = 0;
@@ -574,13 +574,14 @@ void start(Learner& s, const DigitBoards& boards, std::uint32_t store_words) {
       if ((digits & digit_bit(d + 1)) == 0) assign(s, 2 * (cell * kGridSize + d) + 1, kChosen, 0);
     }
   }
-  // Until conflicts say otherwise, the search first chooses statements whose rules have the most
-  // statements denied already: as with the fewest candidates, a choice there settles more. The
-  // weights stay far below what one conflict adds.
+  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
+  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
+  const double scale =
+      leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
   for (int statement = 0; statement < kStatementCount; ++statement) {
     int denied = 0;
     for (const std::uint16_t rule : kRules.of[statement]) denied += kGridSize - s.open[rule];
-    s.activity[statement] = denied * kInitialActivityScale;
+    s.activity[statement] = denied * scale;
   }
 }
 
@@ -649,9 +650,9 @@ Stored forbid_solution(Learner& s) {
 
 }  // namespace
 
-void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
+void start_learning(LearningSearch& search, const DigitBoards& boards, int limit, Leaning leaning,
                     std::uint32_t store_words) {
-  start(search.learner, boards, store_words);
+  start(search.learner, boards, leaning, store_words);
   search.limit = limit;
   search.found = 0;
   search.done = false;

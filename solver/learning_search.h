@@ -27,9 +27,10 @@
 constexpr Work kChoiceWork = 7;
 constexpr Work kConflictWork = 14;
 
-// The words of the store that holds the learned clauses. The hardest grids known need less than
-// a third of it; when it fills, the search forgets the clauses least likely to be of use again.
-constexpr std::uint32_t kLearningStoreWords = 12288;
+// The words of the store that holds the learned clauses. The hardest grids known need no more
+// than two thirds of it (with 4096 words they take the same work); when it fills, the search
+// forgets the clauses least likely to be of use again.
+constexpr std::uint32_t kLearningStoreWords = 6144;
 
 // Statement v = 9 cell + d reads "cell holds digit d + 1". Literal 2 v asserts it, 2 v + 1
 // denies it.
@@ -73,7 +74,16 @@ struct Learner {
   std::uint32_t places_lost;
 };
 
-// A count in progress. Its caller keeps it, some 70 KB wherever the caller puts it (the search
+// Which statements the search chooses first, until conflicts single some out: those whose rules
+// have the most statements denied already, as with the fewest candidates, or those with the
+// fewest. Either way, some grids lead the search astray for thousands of conflicts; they are
+// seldom the same grids for the two ways.
+enum Leaning {
+  LeaningConstrained,
+  LeaningOpen,
+};
+
+// A count in progress. Its caller keeps it, some 46 KB wherever the caller puts it (the search
 // allocates nothing), so that a count stopped when its budget is spent goes on later with all
 // it has learned, instead of starting over.
 struct LearningSearch {
@@ -106,14 +116,15 @@ struct LearningSearch {
   } forbidding;
 };
 
-// Starts counting the solutions that fit `boards`, up to `limit` (1 or 2). `store_words` caps
-// the store (at most kLearningStoreWords); a store too small for the clauses a grid needs makes
-// the search forget more often, or drop a clause it cannot fit, so that it learns less and may
-// give up; one too small for the clause that forbids a found solution (up to 84 words) makes it
-// give up then.
+// Starts counting the solutions that fit `boards`, up to `limit` (1 or 2), choosing first as
+// `leaning` says. `store_words` caps the store (at most kLearningStoreWords); a store too
+// small for the clauses a grid needs makes the search forget more often, or drop a clause it
+// cannot fit, so that it learns less and may give up; one too small for the clause that forbids
+// a found solution (up to 84 words) makes it give up then.
 // `boards` may be as loaded or propagated: the search draws what propagation draws.
 // REQUIRES: limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
+                    Leaning leaning = LeaningConstrained,
                     std::uint32_t store_words = kLearningStoreWords);
 
 // Makes a search that counted to two count to one again, in the grid it was started on, ready

@@ -13,11 +13,12 @@ namespace {
 // Counts in turns of doubling budgets, the search going on from each turn to the next; the last
 // budget is far above what any case needs, so that a search that stops learning fails, not
 // hangs.
-void expect_counts(const CountCase& c, std::uint32_t store_words) {
+void expect_counts(const CountCase& c, std::uint32_t store_words,
+                   Leaning leaning = LeaningConstrained) {
   SCOPED_TRACE(c.name);
   const DigitBoards boards = propagated(c.puzzle);
   static LearningSearch search;
-  start_learning(search, boards, c.limit, store_words);
+  start_learning(search, boards, c.limit, leaning, store_words);
   DigitBoards witness = {};
   int count = kCountUnfinished;
   for (std::uint64_t budget = 4; budget <= 1000000 && count == kCountUnfinished; budget *= 2) {
@@ -37,8 +38,11 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
       {"sparse, several solutions that take a search without learning long to find",
        "000070000800040000400008000050000006000000700030000005000004000700080509000007003", 2, 2},
   };
-  for (const CountCase& c : common_count_cases()) expect_counts(c, kLearningStoreWords);
-  for (const CountCase& c : harder) expect_counts(c, kLearningStoreWords);
+  for (const Leaning leaning : {LeaningConstrained, LeaningOpen}) {
+    SCOPED_TRACE(leaning == LeaningConstrained ? "leaning constrained" : "leaning open");
+    for (const CountCase& c : common_count_cases()) expect_counts(c, kLearningStoreWords, leaning);
+    for (const CountCase& c : harder) expect_counts(c, kLearningStoreWords, leaning);
+  }
 }
 
 // With a store of 300 words the search forgets clauses some ten or more times on each of these
@@ -173,7 +177,7 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     SCOPED_TRACE(small_store ? "small store" : "full store");
     const std::uint32_t store_words = small_store ? 300 : kLearningStoreWords;
     static LearningSearch search;
-    start_learning(search, grid, 2, store_words);
+    start_learning(search, grid, 2, LeaningConstrained, store_words);
     DigitBoards witness = {};
     ASSERT_EQ(run_learning(search, 1000000, witness), 2);
     const bool kept = forget_forbidden_solutions(search);
