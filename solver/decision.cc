@@ -31,14 +31,14 @@ constexpr Work kOrderHeadStart = 1024;
 constexpr Work kMatchingAfter = 32;
 
 // The free search gets one run of this many units on each grid checked; most grids it decides at
-// all, it decides within that, and the learning search takes over the rest. Counting the whole
+// all, it decides within that, and the learning searches take over the rest. Counting the whole
 // grid's solutions to two gets more: a single solution is then the answer, and proving it unique
 // takes the free search longer than finding one.
 constexpr Work kFreeSearchWork = 192;
 constexpr Work kCountToTwoWork = 384;
 
-// The learning search runs in turns of this much work, some thirty choices, each paid for ahead
-// with the fixed-order search's share; so when it tells, that search has had at most one turn's
+// Each learning search runs in turns of this much work, some thirty choices, each paid for ahead
+// with the fixed-order search's share; so when one tells, that search has had at most one turn's
 // share more than its due. A turn costs a resumption of each search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
 
@@ -147,8 +147,8 @@ int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limi
   return count;
 }
 
-// The learning search the walk's checks share, and what it has done: counted the whole grid's
-// solutions to two, and been made to count to one in the branches.
+// The learning searches the walk's checks share, and what they have done: counted the whole
+// grid's solutions to two, and been made to count to one in the branches.
 struct WalkLearning {
   LearningSearch searches[kLearnerCount];
   bool counted_to_two;
@@ -181,17 +181,18 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
     }
     if (!dropped) break;
   }
-  for (int k = 0; k < kLearnerCount; ++k)
+  for (int k = 0; k < kLearnerCount; ++k) {
     start_learning(learning.searches[k], known, 2, kLeanings[k]);
+  }
   learning.counted_to_two = true;
   return check_by_learning(scheduler, learning.searches, 2, witness);
 }
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
 // holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
-// and one of the branch's on a CheckSolutionsFound. The learning search may have refuted the
+// and one of the branch's on a CheckSolutionsFound. The learning searches may have refuted the
 // branch already, checking those before it; else the free search gets one run, and the learning
-// search takes over.
+// searches take over.
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
@@ -210,7 +211,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
   if (count != kCountUnfinished) return check_of_count(count, 1);
   if (!learning.narrowing) {
-    // What it learned counting the whole grid holds in every branch, but for the clauses that
+    // What each learned counting the whole grid holds in every branch, but for the clauses that
     // forbid the solutions it found.
     for (int k = 0; k < kLearnerCount; ++k) {
       LearningSearch& search = learning.searches[k];
