@@ -39,7 +39,8 @@ constexpr Work kCountToTwoWork = 384;
 
 // Each learning search runs in turns of this much work, some thirty choices, each paid for ahead
 // with the fixed-order search's share; so when one tells, that search has had at most one turn's
-// share more than its due. A turn costs a resumption of each search, nothing to speak of.
+// share more than its due. A turn costs a resumption of the fixed-order search and of one
+// learning search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
 
 // Dropping the digits that fail at once gets at most this many passes over the grid. Most of
@@ -115,18 +116,20 @@ constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
 
 // Runs the learning searches, started or narrowed, in turns until one tells, each turn paid for
 // with the fixed-order search's share. Each goes on from turn to turn with all it has learned.
+// With a store of full size a search never gives up (learning_search.h), so each turn paid for
+// is spent.
 Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearnerCount], int limit,
                         DigitBoards& witness) {
   Work end[kLearnerCount];
   for (int k = 0; k < kLearnerCount; ++k) end[k] = searches[k].work + kLearningTurn;
   for (int k = 0;; k = (k + 1) % kLearnerCount) {
-    LearningSearch& learning = searches[k];
-    const Work before = learning.work;
+    LearningSearch& search = searches[k];
+    const Work before = search.work;
     // A run of conflicts may have taken the last turn past its end.
     const Work turn = end[k] > before ? end[k] - before : 0;
     if (order_concludes_before(scheduler, turn)) return CheckOrderConcluded;
-    const int learned = run_learning(learning, end[k], witness);
-    scheduler.others += learning.work - before;
+    const int learned = run_learning(search, end[k], witness);
+    scheduler.others += search.work - before;
     if (learned != kCountUnfinished) {
       COUNT_DECISION(checks_by_learning);
       return check_of_count(learned, limit);
@@ -157,7 +160,7 @@ struct WalkLearning {
 
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
 // search's share: the free search once, then the dropping of failing digits, then the learning
-// search in turns until it tells. The digits dropped are gone from `known` for the rest of the
+// searches in turns until one tells. The digits dropped are gone from `known` for the rest of the
 // walk: that refutes at the root what the checks below would otherwise each learn again, and on
 // grids without a solution it often ends the question.
 // REQUIRES: `known` is propagated, not all settled.
@@ -196,6 +199,9 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
+  // Narrowing, and drawing what the branch implies, is not counted as work: it costs less than
+  // a choice. A search left out when the other refutes the branch is narrowed at the next check,
+  // in a grid narrower still.
   if (learning.narrowing) {
     for (LearningSearch& search : learning.searches) {
       narrow_learning(search, known, branch, cell, digit);

@@ -196,7 +196,7 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // be filled, yet would take an exponential search to refute. It costs about two choices, and
   // several on grids so open that no cell is down to two digits, so it runs only on the grid a
   // search starts from. Below that, what it would catch is left to the searches this one takes
-  // turns with, the learning search among them: at every step even of a long refutation it cut
+  // turns with, the learning searches among them: at every step even of a long refutation it cut
   // a fifth of the steps but made them cost two and a half times as much.
   if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - 1;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;

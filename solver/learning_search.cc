@@ -526,6 +526,9 @@ constexpr double kActivityDecay = 0.8;
 // What a denied statement in one of its rules adds to a statement's activity at the start; a
 // conflict adds 1 or more.
 constexpr double kInitialActivityScale = 1e-3;
+// Denied, a statement's four rules have at most eight others denied each; leaning either way, no
+// weight may fall below the -1 that choose_statement starts from.
+static_assert(4 * (kGridSize - 1) * kInitialActivityScale < 1, "initial weights too large");
 
 // The open statement with the most activity: the one most involved in recent conflicts.
 int choose_statement(const Learner& s) {
@@ -629,7 +632,9 @@ bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
 
 // After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
 // level 0 holds another digit. The clause is kept forever (its levels are 0): forgetting it
-// would let the solution be counted again.
+// would let the solution be counted again. A count to two forbids one solution at most, so in a
+// store of full size, emptied of all else, its clause always fits: the search never gives up.
+static_assert(kLearningStoreWords >= kClauseHeader + kCellCount, "store too small to forbid");
 Stored forbid_solution(Learner& s) {
   std::uint16_t literals[kCellCount];
   int size = 0;

@@ -119,8 +119,8 @@ struct LearningSearch {
 // Starts counting the solutions that fit `boards`, up to `limit` (1 or 2), choosing first as
 // `leaning` says. `store_words` caps the store (at most kLearningStoreWords); a store too
 // small for the clauses a grid needs makes the search forget more often, or drop a clause it
-// cannot fit, so that it learns less and may give up; one too small for the clause that forbids
-// a found solution (up to 84 words) makes it give up then.
+// cannot fit, so that it learns less; one too small for the clause that forbids a found
+// solution (up to 84 words) makes it give up then. With the full store it never gives up.
 // `boards` may be as loaded or propagated: the search draws what propagation draws.
 // REQUIRES: limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,

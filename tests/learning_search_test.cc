@@ -168,21 +168,44 @@ TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
 // solutions differ, a branch holds only one of them: had the search kept the clause that forbade
 // the first it found, or anything drawn from it, it would refute that one's branches. With a
 // small store the search makes room after forbidding, and must then be started anew, here with
-// a store of full size.
+// a store of full size. The walk also makes a search count to one that was stopped partway,
+// when the other search told first: here, right after it forbade its first solution.
 TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
+  struct ForgetCase {
+    const char* name;
+    Leaning leaning;
+    std::uint32_t store_words;
+    bool stopped_after_first;
+    bool kept;
+  };
+  const ForgetCase cases[] = {
+      {"counted to the end", LeaningConstrained, kLearningStoreWords, false, true},
+      {"counted to the end, small store", LeaningConstrained, 300, false, false},
+      {"stopped after the first solution", LeaningConstrained, kLearningStoreWords, true, true},
+      {"stopped after the first solution, leaning open", LeaningOpen, kLearningStoreWords, true,
+       true},
+  };
   const std::string puzzle =
       "100050009007000200060003040000800000000910070900005008300500001002000600040000000";
   const DigitBoards grid = propagated(puzzle);
-  for (const bool small_store : {false, true}) {
-    SCOPED_TRACE(small_store ? "small store" : "full store");
-    const std::uint32_t store_words = small_store ? 300 : kLearningStoreWords;
+  for (const ForgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
     static LearningSearch search;
-    start_learning(search, grid, 2, LeaningConstrained, store_words);
+    start_learning(search, grid, 2, c.leaning, c.store_words);
     DigitBoards witness = {};
-    ASSERT_EQ(run_learning(search, 1000000, witness), 2);
+    if (c.stopped_after_first) {
+      // A choice at a time, until the first solution is found and forbidden.
+      for (Work budget = kChoiceWork; search.found == 0 && !search.done; budget += kChoiceWork) {
+        run_learning(search, budget, witness);
+      }
+      ASSERT_EQ(search.found, 1);
+      ASSERT_FALSE(search.done);
+    } else {
+      ASSERT_EQ(run_learning(search, 1000000, witness), 2);
+    }
     const bool kept = forget_forbidden_solutions(search);
-    EXPECT_EQ(kept, !small_store);
-    if (!kept) start_learning(search, grid, 1);
+    EXPECT_EQ(kept, c.kept);
+    if (!kept) start_learning(search, grid, 1, c.leaning);
     for (int cell = 0; cell < kCellCount; ++cell) {
       if (is_single_digit(cell_digits(grid, cell))) continue;
       for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
