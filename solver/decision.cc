@@ -114,6 +114,13 @@ Check check_of_count(int count, int limit) {
 constexpr int kLearnerCount = 2;
 constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
 
+// In each check the first search takes this many turns before the other's first, then they
+// alternate: most checks that come to learning at all, the first decides within those turns,
+// where turns shared from the start would double their work. On grids the fixed-order search
+// decides, that work is what its share is paid for: alternating from the first turn, a grid the
+// ratio hunts found took 1.02 times the bound (bench/README.md).
+constexpr int kFirstSearchTurns = 3;
+
 // Runs the learning searches, started or narrowed, in turns until one tells, each turn paid for
 // with the fixed-order search's share. Each goes on from turn to turn with all it has learned.
 // With a store of full size a search never gives up (learning_search.h), so each turn paid for
@@ -122,7 +129,8 @@ Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearne
                         DigitBoards& witness) {
   Work end[kLearnerCount];
   for (int k = 0; k < kLearnerCount; ++k) end[k] = searches[k].work + kLearningTurn;
-  for (int k = 0;; k = (k + 1) % kLearnerCount) {
+  for (int taken = 0;; ++taken) {
+    const int k = taken < kFirstSearchTurns ? 0 : (taken - kFirstSearchTurns + 1) % kLearnerCount;
     LearningSearch& search = searches[k];
     const Work before = search.work;
     // A run of conflicts may have taken the last turn past its end.
