@@ -184,9 +184,12 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
     bool dropped = false;
     const bool holds = drop_failing_digits(known, probes, dropped);
     scheduler.others += probes;
-    if (!holds || all_settled(known)) COUNT_DECISION(checks_by_dropping);
-    if (!holds) return CheckNoSolution;
+    if (!holds) {
+      COUNT_DECISION(checks_by_dropping);
+      return CheckNoSolution;
+    }
     if (all_settled(known)) {
+      COUNT_DECISION(checks_by_dropping);
       witness = known;
       return CheckUniqueSolution;
     }
