@@ -166,6 +166,34 @@ struct WalkLearning {
   bool narrowing;
 };
 
+// What dropping the failing digits of a grid ended with.
+enum Dropping {
+  DroppingNoSolution,
+  // Every cell settled: the grid holds that one solution.
+  DroppingSolved,
+  DroppingOpen,
+  // The fixed-order search concluded during its turn.
+  DroppingOrderConcluded,
+};
+
+// Drops the failing digits of `grid` in passes, each paid for with the fixed-order search's
+// share, until a pass drops none or kDropPasses are done.
+// REQUIRES: `grid` is propagated.
+Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid) {
+  for (int pass = 0; pass < kDropPasses; ++pass) {
+    // A pass tries each digit of each open cell at most once.
+    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return DroppingOrderConcluded;
+    Work probes = 0;
+    bool dropped = false;
+    const bool holds = drop_failing_digits(grid, probes, dropped);
+    scheduler.others += probes;
+    if (!holds) return DroppingNoSolution;
+    if (all_settled(grid)) return DroppingSolved;
+    if (!dropped) break;
+  }
+  return DroppingOpen;
+}
+
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
 // search's share: the free search once, then the dropping of failing digits, then the learning
 // searches in turns until one tells. The digits dropped are gone from `known` for the rest of the
@@ -177,23 +205,18 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
-  for (int pass = 0; pass < kDropPasses; ++pass) {
-    // A pass tries each digit of each open cell at most once.
-    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return CheckOrderConcluded;
-    Work probes = 0;
-    bool dropped = false;
-    const bool holds = drop_failing_digits(known, probes, dropped);
-    scheduler.others += probes;
-    if (!holds) {
+  switch (drop_in_passes(scheduler, known)) {
+    case DroppingOrderConcluded:
+      return CheckOrderConcluded;
+    case DroppingNoSolution:
       COUNT_DECISION(checks_by_dropping);
       return CheckNoSolution;
-    }
-    if (all_settled(known)) {
+    case DroppingSolved:
       COUNT_DECISION(checks_by_dropping);
       witness = known;
       return CheckUniqueSolution;
-    }
-    if (!dropped) break;
+    case DroppingOpen:
+      break;
   }
   for (int k = 0; k < kLearnerCount; ++k) {
     start_learning(learning.searches[k], known, 2, kLeanings[k]);
@@ -205,8 +228,9 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
 // holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
 // and one of the branch's on a CheckSolutionsFound. The learning searches may have refuted the
-// branch already, checking those before it; else the free search gets one run, and the learning
-// searches take over.
+// branch already, checking those before it; else the free search gets one run, then the failing
+// digits are dropped, and the learning searches take over in what is left. What dropping sees
+// at once, the learning searches may take thousands of conflicts to learn.
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
@@ -227,7 +251,25 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   const DigitBoards guide = witness;
   const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
   if (count != kCountUnfinished) return check_of_count(count, 1);
-  if (!learning.narrowing) {
+  DigitBoards narrowed = branch;
+  switch (drop_in_passes(scheduler, narrowed)) {
+    case DroppingOrderConcluded:
+      return CheckOrderConcluded;
+    case DroppingNoSolution:
+      COUNT_DECISION(checks_by_dropping);
+      return CheckNoSolution;
+    case DroppingSolved:
+      COUNT_DECISION(checks_by_dropping);
+      witness = narrowed;
+      return CheckSolutionsFound;
+    case DroppingOpen:
+      break;
+  }
+  if (learning.narrowing) {
+    for (LearningSearch& search : learning.searches) {
+      narrow_learning(search, known, narrowed, cell, digit);
+    }
+  } else {
     // What each learned counting the whole grid holds in every branch, but for the clauses that
     // forbid the solutions it found.
     for (int k = 0; k < kLearnerCount; ++k) {
@@ -235,7 +277,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
       if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
         start_learning(search, known, 1, kLeanings[k]);
       }
-      narrow_learning(search, known, branch, cell, digit);
+      narrow_learning(search, known, narrowed, cell, digit);
     }
     learning.narrowing = true;
   }
