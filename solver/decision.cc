@@ -228,9 +228,10 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
 // holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
 // and one of the branch's on a CheckSolutionsFound. The learning searches may have refuted the
-// branch already, checking those before it; else the free search gets one run, then the failing
-// digits are dropped, and the learning searches take over in what is left. What dropping sees
-// at once, the learning searches may take thousands of conflicts to learn.
+// branch already, checking those before it; else the free search gets one run, then the first
+// learning search one turn; then the failing digits are dropped, and the learning searches take
+// over in what is left. What dropping sees at once, they may take thousands of conflicts to
+// learn.
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
@@ -251,6 +252,29 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   const DigitBoards guide = witness;
   const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
   if (count != kCountUnfinished) return check_of_count(count, 1);
+  if (!learning.narrowing) {
+    // What each learned counting the whole grid holds in every branch, but for the clauses that
+    // forbid the solutions it found.
+    for (int k = 0; k < kLearnerCount; ++k) {
+      LearningSearch& search = learning.searches[k];
+      if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
+        start_learning(search, known, 1, kLeanings[k]);
+      }
+      narrow_learning(search, known, branch, cell, digit);
+    }
+    learning.narrowing = true;
+  }
+  // Most branches with a solution, the first learning search finds it within a turn, for less
+  // than a pass of dropping costs.
+  LearningSearch& first = learning.searches[0];
+  if (order_concludes_before(scheduler, kLearningTurn)) return CheckOrderConcluded;
+  const Work before = first.work;
+  const int learned = run_learning(first, before + kLearningTurn, witness);
+  scheduler.others += first.work - before;
+  if (learned != kCountUnfinished) {
+    COUNT_DECISION(checks_by_learning);
+    return check_of_count(learned, 1);
+  }
   DigitBoards narrowed = branch;
   switch (drop_in_passes(scheduler, narrowed)) {
     case DroppingOrderConcluded:
@@ -265,21 +289,10 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     case DroppingOpen:
       break;
   }
-  if (learning.narrowing) {
-    for (LearningSearch& search : learning.searches) {
-      narrow_learning(search, known, narrowed, cell, digit);
-    }
-  } else {
-    // What each learned counting the whole grid holds in every branch, but for the clauses that
-    // forbid the solutions it found.
-    for (int k = 0; k < kLearnerCount; ++k) {
-      LearningSearch& search = learning.searches[k];
-      if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
-        start_learning(search, known, 1, kLeanings[k]);
-      }
-      narrow_learning(search, known, narrowed, cell, digit);
-    }
-    learning.narrowing = true;
+  // Each dropped digit follows from the walk's grid and the branch's digit, so what the
+  // searches learn assuming the narrowed branch holds without it.
+  for (LearningSearch& search : learning.searches) {
+    narrow_learning(search, known, narrowed, cell, digit);
   }
   return check_by_learning(scheduler, learning.searches, 1, witness);
 }

@@ -6,10 +6,10 @@
 //   solutions, but may first spend long in branches that hold none;
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
 //   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
-//   then the dropping of the digits that fail at once (propagation.h), then two learning
-//   searches that choose differently (learning_search.h), in what dropping left, in turns until
-//   one tells, each kept from branch to branch with all it learned. First the walk counts the
-//   grid's solutions to two, and a grid with one has it for the answer.
+//   then two learning searches that choose differently (learning_search.h), in turns until one
+//   tells, each kept from branch to branch with all it learned; after the first turn of a
+//   branch, the digits that fail at once are dropped from it (propagation.h). First the walk
+//   counts the grid's solutions to two, and a grid with one has it for the answer.
 // Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
 // moves to the walk's grid, never adding to its own work.
 //
