@@ -107,6 +107,18 @@ Check check_of_count(int count, int limit) {
   return count < limit ? CheckUniqueSolution : CheckSolutionsFound;
 }
 
+// Runs the free search once on `grid`, counting to `limit`, paid for with the fixed-order
+// search's share; `guide`, if given, leads it (see count_solutions). Returns the count, or
+// kCountUnfinished.
+int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limit, Work budget,
+                         DigitBoards& witness, const DigitBoards* guide) {
+  Work spent = 0;
+  const int count = count_solutions(grid, limit, witness, spent, budget, guide);
+  scheduler.others += spent;
+  if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);
+  return count;
+}
+
 // The learning searches of a check: two that lean different ways (see Leaning), each with what
 // it learned. A grid that leads one of them astray seldom leads the other, and the check ends
 // as soon as one tells; so on such a grid the check takes about twice the faster one's work, not
@@ -123,12 +135,15 @@ constexpr int kFirstSearchTurns = 3;
 
 // Runs the learning searches, started or narrowed, in turns until one tells, each turn paid for
 // with the fixed-order search's share. Each goes on from turn to turn with all it has learned.
+// Counting `grid`'s solutions to two, the free search gets one run led by the first solution a
+// learning search finds.
 // With a store of full size a search never gives up (learning_search.h), so each turn paid for
 // is spent.
 Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearnerCount], int limit,
-                        DigitBoards& witness) {
+                        const DigitBoards& grid, DigitBoards& witness) {
   Work end[kLearnerCount];
   for (int k = 0; k < kLearnerCount; ++k) end[k] = searches[k].work + kLearningTurn;
+  bool led_run = false;
   for (int taken = 0;; ++taken) {
     const int k = taken < kFirstSearchTurns ? 0 : (taken - kFirstSearchTurns + 1) % kLearnerCount;
     LearningSearch& search = searches[k];
@@ -142,20 +157,22 @@ Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearne
       COUNT_DECISION(checks_by_learning);
       return check_of_count(learned, limit);
     }
+    // Counting to two, the learning searches may take many times as long for the second
+    // solution as for the first, which only a clause of some sixty cells then forbids. The
+    // second often differs from the first in a few cells that the free search, led by the
+    // first, tries last: once, it gets a run.
+    if (limit == 2 && !led_run && search.found == 1) {
+      led_run = true;
+      if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
+      const int count =
+          count_by_free_search(scheduler, grid, 2, kCountToTwoWork, witness, &search.first);
+      if (count != kCountUnfinished) {
+        COUNT_DECISION(counts_led_by_learning);
+        return check_of_count(count, 2);
+      }
+    }
     end[k] += kLearningTurn;
   }
-}
-
-// Runs the free search once on `grid`, counting to `limit`, paid for with the fixed-order
-// search's share; `guide`, if given, leads it (see count_solutions). Returns the count, or
-// kCountUnfinished.
-int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limit, Work budget,
-                         DigitBoards& witness, const DigitBoards* guide) {
-  Work spent = 0;
-  const int count = count_solutions(grid, limit, witness, spent, budget, guide);
-  scheduler.others += spent;
-  if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);
-  return count;
 }
 
 // The learning searches the walk's checks share, and what they have done: counted the whole
@@ -222,7 +239,7 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
     start_learning(learning.searches[k], known, 2, kLeanings[k]);
   }
   learning.counted_to_two = true;
-  return check_by_learning(scheduler, learning.searches, 2, witness);
+  return check_by_learning(scheduler, learning.searches, 2, known, witness);
 }
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
@@ -294,7 +311,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   for (LearningSearch& search : learning.searches) {
     narrow_learning(search, known, narrowed, cell, digit);
   }
-  return check_by_learning(scheduler, learning.searches, 1, witness);
+  return check_by_learning(scheduler, learning.searches, 1, branch, witness);
 }
 
 // What settling one digit in one cell of a grid left.

@@ -9,7 +9,8 @@
 //   then two learning searches that choose differently (learning_search.h), in turns until one
 //   tells, each kept from branch to branch with all it learned; after the first turn of a
 //   branch, the digits that fail at once are dropped from it (propagation.h). First the walk
-//   counts the grid's solutions to two, and a grid with one has it for the answer.
+//   counts the grid's solutions to two, and a grid with one has it for the answer; there the
+//   first solution a learning search finds leads the free search once, to a second near it.
 // Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
 // moves to the walk's grid, never adding to its own work.
 //
