@@ -43,11 +43,14 @@ constexpr Work kCountToTwoWork = 384;
 // learning search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
 
-// Dropping the digits that fail at once gets at most this many passes over the grid. Most of
-// what it drops falls in the first pass; but some grids without a solution are refuted only in
+// Dropping the digits that fail at once gets at most this many passes over the walk's grid. Most
+// of what it drops falls in the first pass; but some grids without a solution are refuted only in
 // the second, and on some with solutions the learning search takes several times as long
 // without what the second drops (bench/README.md).
-constexpr int kDropPasses = 2;
+constexpr int kRootDropPasses = 2;
+// A branch gets one pass: it is dropped from again in every branch, and over the hunts' finds a
+// second pass cost more than it saved.
+constexpr int kBranchDropPasses = 1;
 
 // The two ways to the answer and the work each has had.
 struct Scheduler {
@@ -194,10 +197,10 @@ enum Dropping {
 };
 
 // Drops the failing digits of `grid` in passes, each paid for with the fixed-order search's
-// share, until a pass drops none or kDropPasses are done.
+// share, until a pass drops none or `passes` are done.
 // REQUIRES: `grid` is propagated.
-Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid) {
-  for (int pass = 0; pass < kDropPasses; ++pass) {
+Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid, int passes) {
+  for (int pass = 0; pass < passes; ++pass) {
     // A pass tries each digit of each open cell at most once.
     if (order_concludes_before(scheduler, kCellCount * kGridSize)) return DroppingOrderConcluded;
     Work probes = 0;
@@ -222,7 +225,7 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
-  switch (drop_in_passes(scheduler, known)) {
+  switch (drop_in_passes(scheduler, known, kRootDropPasses)) {
     case DroppingOrderConcluded:
       return CheckOrderConcluded;
     case DroppingNoSolution:
@@ -293,7 +296,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     return check_of_count(learned, 1);
   }
   DigitBoards narrowed = branch;
-  switch (drop_in_passes(scheduler, narrowed)) {
+  switch (drop_in_passes(scheduler, narrowed, kBranchDropPasses)) {
     case DroppingOrderConcluded:
       return CheckOrderConcluded;
     case DroppingNoSolution:
