@@ -196,13 +196,25 @@ enum Dropping {
   DroppingOrderConcluded,
 };
 
+// The digits of the open cells of `grid`: a pass of dropping tries each at most once, so this
+// is what it may cost, and what the fixed-order search is paid its share of ahead. Paying for all
+// 729 would give that search, wherever the walk concludes, up to 970 units it need not have.
+Work open_digit_count(const DigitBoards& grid) {
+  Work count = 0;
+  for (const auto& digit_bands : grid.cells) {
+    for (int band = 0; band < kBoxSize; ++band) {
+      count += static_cast<Work>(__builtin_popcount(digit_bands[band] & ~grid.settled[band]));
+    }
+  }
+  return count;
+}
+
 // Drops the failing digits of `grid` in passes, each paid for with the fixed-order search's
 // share, until a pass drops none or `passes` are done.
 // REQUIRES: `grid` is propagated.
 Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
-    // A pass tries each digit of each open cell at most once.
-    if (order_concludes_before(scheduler, kCellCount * kGridSize)) return DroppingOrderConcluded;
+    if (order_concludes_before(scheduler, open_digit_count(grid))) return DroppingOrderConcluded;
     Work probes = 0;
     bool dropped = false;
     const bool holds = drop_failing_digits(grid, probes, dropped);
