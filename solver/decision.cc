@@ -228,7 +228,8 @@ Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid, int passes) {
 
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
 // search's share: the free search once, then the dropping of failing digits, then the learning
-// searches in turns until one tells. The digits dropped are gone from `known` for the rest of the
+// searches in turns until one tells (with the free search once more, led by their first
+// solution). The digits dropped are gone from `known` for the rest of the
 // walk: that refutes at the root what the checks below would otherwise each learn again, and on
 // grids without a solution it often ends the question.
 // REQUIRES: `known` is propagated, not all settled.
@@ -326,7 +327,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   for (LearningSearch& search : learning.searches) {
     narrow_learning(search, known, narrowed, cell, digit);
   }
-  return check_by_learning(scheduler, learning.searches, 1, branch, witness);
+  return check_by_learning(scheduler, learning.searches, 1, narrowed, witness);
 }
 
 // What settling one digit in one cell of a grid left.

@@ -140,7 +140,8 @@ bool forget_forbidden_solutions(LearningSearch& search);
 // that asks of many branches in turn learns each lesson once.
 // REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies
 // within every grid the search counted in before; `branch` is `boards` with `digit` settled in
-// `cell`, propagated.
+// `cell`, propagated, and narrowed further only by what follows from that grid alone (as
+// dropping its failing digits narrows it).
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
