@@ -186,16 +186,6 @@ struct WalkLearning {
   bool narrowing;
 };
 
-// What dropping the failing digits of a grid ended with.
-enum Dropping {
-  DroppingNoSolution,
-  // Every cell settled: the grid holds that one solution.
-  DroppingSolved,
-  DroppingOpen,
-  // The fixed-order search concluded during its turn.
-  DroppingOrderConcluded,
-};
-
 // The digits of the open cells of `grid`: a pass of dropping tries each at most once, so this
 // is what it may cost, and what the fixed-order search is paid its share of ahead. Paying for all
 // 729 would give that search, wherever the walk concludes, up to 970 units it need not have.
@@ -210,20 +200,30 @@ Work open_digit_count(const DigitBoards& grid) {
 }
 
 // Drops the failing digits of `grid` in passes, each paid for with the fixed-order search's
-// share, until a pass drops none or `passes` are done.
+// share, until a pass drops none or `passes` are done. Returns true iff that decides the count to
+// `limit`, with `check` set: none left, or every cell settled (`witness` then gets the one
+// solution), or the fixed-order search concluded.
 // REQUIRES: `grid` is propagated.
-Dropping drop_in_passes(Scheduler& scheduler, DigitBoards& grid, int passes) {
+bool dropping_decides(Scheduler& scheduler, DigitBoards& grid, int passes, int limit,
+                      DigitBoards& witness, Check& check) {
   for (int pass = 0; pass < passes; ++pass) {
-    if (order_concludes_before(scheduler, open_digit_count(grid))) return DroppingOrderConcluded;
+    if (order_concludes_before(scheduler, open_digit_count(grid))) {
+      check = CheckOrderConcluded;
+      return true;
+    }
     Work probes = 0;
     bool dropped = false;
     const bool holds = drop_failing_digits(grid, probes, dropped);
     scheduler.others += probes;
-    if (!holds) return DroppingNoSolution;
-    if (all_settled(grid)) return DroppingSolved;
+    if (!holds || all_settled(grid)) {
+      COUNT_DECISION(checks_by_dropping);
+      if (holds) witness = grid;
+      check = check_of_count(holds ? 1 : 0, limit);
+      return true;
+    }
     if (!dropped) break;
   }
-  return DroppingOpen;
+  return false;
 }
 
 // Counts the solutions of the walk's grid `known` to two, each turn paid for with the fixed-order
@@ -238,19 +238,8 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   if (order_concludes_before(scheduler, kCountToTwoWork)) return CheckOrderConcluded;
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
-  switch (drop_in_passes(scheduler, known, kRootDropPasses)) {
-    case DroppingOrderConcluded:
-      return CheckOrderConcluded;
-    case DroppingNoSolution:
-      COUNT_DECISION(checks_by_dropping);
-      return CheckNoSolution;
-    case DroppingSolved:
-      COUNT_DECISION(checks_by_dropping);
-      witness = known;
-      return CheckUniqueSolution;
-    case DroppingOpen:
-      break;
-  }
+  Check check;
+  if (dropping_decides(scheduler, known, kRootDropPasses, 2, witness, check)) return check;
   for (int k = 0; k < kLearnerCount; ++k) {
     start_learning(learning.searches[k], known, 2, kLeanings[k]);
   }
@@ -309,19 +298,8 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     return check_of_count(learned, 1);
   }
   DigitBoards narrowed = branch;
-  switch (drop_in_passes(scheduler, narrowed, kBranchDropPasses)) {
-    case DroppingOrderConcluded:
-      return CheckOrderConcluded;
-    case DroppingNoSolution:
-      COUNT_DECISION(checks_by_dropping);
-      return CheckNoSolution;
-    case DroppingSolved:
-      COUNT_DECISION(checks_by_dropping);
-      witness = narrowed;
-      return CheckSolutionsFound;
-    case DroppingOpen:
-      break;
-  }
+  Check check;
+  if (dropping_decides(scheduler, narrowed, kBranchDropPasses, 1, witness, check)) return check;
   // Each dropped digit follows from the walk's grid and the branch's digit, so what the
   // searches learn assuming the narrowed branch holds without it.
   for (LearningSearch& search : learning.searches) {
