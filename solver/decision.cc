@@ -130,7 +130,8 @@ constexpr int kLearnerCount = 2;
 constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
 
 // In each check the first search takes this many turns before the other's first, then they
-// alternate: most checks that come to learning at all, the first decides within those turns,
+// alternate (a branch that comes to dropping has given the first one turn more before it): most
+// checks that come to learning at all, the first decides within those turns,
 // where turns shared from the start would double their work. On grids the fixed-order search
 // decides, that work is what its share is paid for: alternating from the first turn, a grid the
 // ratio hunts found took 1.02 times the bound (bench/README.md).
@@ -140,6 +141,7 @@ constexpr int kFirstSearchTurns = 3;
 // with the fixed-order search's share. Each goes on from turn to turn with all it has learned.
 // Counting `grid`'s solutions to two, the free search gets one run led by the first solution a
 // learning search finds.
+// REQUIRES: counting to two, `grid` has the solutions of the grid the searches were started on.
 // With a store of full size a search never gives up (learning_search.h), so each turn paid for
 // is spent.
 Check check_by_learning(Scheduler& scheduler, LearningSearch (&searches)[kLearnerCount], int limit,
@@ -188,7 +190,7 @@ struct WalkLearning {
 
 // The digits of the open cells of `grid`: a pass of dropping tries each at most once, so this
 // is what it may cost, and what the fixed-order search is paid its share of ahead. Paying for all
-// 729 would give that search, wherever the walk concludes, up to 970 units it need not have.
+// 729 would give that search, wherever the walk concludes, up to 972 units it need not have.
 Work open_digit_count(const DigitBoards& grid) {
   Work count = 0;
   for (const auto& digit_bands : grid.cells) {

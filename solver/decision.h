@@ -7,10 +7,12 @@
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
 //   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
 //   then two learning searches that choose differently (learning_search.h), in turns until one
-//   tells, each kept from branch to branch with all it learned; after the first turn of a
-//   branch, the digits that fail at once are dropped from it (propagation.h). First the walk
-//   counts the grid's solutions to two, and a grid with one has it for the answer; there the
-//   first solution a learning search finds leads the free search once, to a second near it.
+//   tells, each kept from branch to branch with all it learned. The digits that fail at once are
+//   dropped (propagation.h): at the root before the learning searches, in up to two passes; in
+//   a branch in one, after the free search and the first learning search's first turn. First
+//   the walk counts the grid's solutions to two, and a grid with one has it for the answer;
+//   there the first solution a learning search finds leads the free search once, to a second
+//   near it.
 // Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
 // moves to the walk's grid, never adding to its own work.
 //
@@ -19,8 +21,8 @@
 // every 3. So, besides the one matching, wherever the fixed-order search alone decides a grid in
 // W units the whole spends at most 1.75 W; and where the walk decides first, at most 2.33 times
 // the walk's work plus 2000 units: the fixed-order search's head start, 1024, and its share of
-// the largest turn paid for ahead that the walk may not need, 4/3 of the 729 units of a pass of
-// dropping failing digits. Both searches are complete, so every grid is
+// the largest turn paid for ahead that the walk may not need, 4/3 of a pass of dropping failing
+// digits, at most 729 units (one per open digit). Both searches are complete, so every grid is
 // decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_

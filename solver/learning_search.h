@@ -104,7 +104,7 @@ struct LearningSearch {
   std::uint64_t next_restart;
   // The literal that narrow_learning asked the search to count under, -1 if none: it is chosen
   // first after every restart, and with it every statement that `assumed`, the grid
-  // propagated with it, rules out.
+  // propagated with it (and maybe narrowed further by what follows from it), rules out.
   int assumption;
   DigitBoards assumed;
   // Where the trail and the store stood, and how many times the store had been made room in,

@@ -47,7 +47,7 @@ const DecisionCase kCases[] = {
     {"dropping the failing digits finds none",
      "000070008800040700400100000000000000000009827000000000200004076700080000900307004", "none",
      &DecisionCounters::checks_by_dropping, &DecisionCounters::checks_by_learning},
-    {"dropping the failing digits refutes a branch of the walk",
+    {"dropping the failing digits decides a branch of the walk",
      "000000300000000002000000800000050000001038000050006000100023000000900008500001090",
      "487562319319874652265319847642157983971238465853496721198623574726945138534781296",
      &DecisionCounters::checks_by_dropping, &DecisionCounters::walk_unique_answers},
