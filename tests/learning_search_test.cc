@@ -86,63 +86,87 @@ TEST(LearningSearch, StopsWhenItsWorkRunsOutAndTellsOnce) {
   expect_solution_of(witness, puzzle);
 }
 
+// How the walk hands a branch to the search: propagated; narrowed further by dropping its failing
+// digits; or propagated for a short turn first, then narrowed again to what dropping left.
+enum Narrowing { NarrowedByPropagation, NarrowedByDropping, NarrowedAgainAfterATurn };
+
 // Walks down a grid to a solution as the solver's walk does: at each first open cell it asks, of
 // one search narrowed in turn to each branch, whether that digit holds a solution, and the free
 // search, with budget enough to finish, says what the answer must be. Then it enters the first
 // branch that holds one. A second round over the same branches must tell each refuted one at
 // once, with no choice made: what the search learned refuting it was kept. Near the bottom the
 // search settles the whole narrowed grid at level 0, and must then see that a branch assuming
-// another digit holds nothing.
+// another digit holds nothing. Each way of narrowing must keep what is learned true in every
+// later branch: a lesson resting on a branch's own narrowing would refute a later branch wrongly.
 TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsWhatItLearned) {
   const char* const puzzles[] = {
       "000070000800940000400008000000000003000090720000000005200004070704080000900007006",
       "000000000000000000001023000000004030005000260070500800000700004002000000803000000",
   };
-  for (const std::string puzzle : puzzles) {
-    SCOPED_TRACE(puzzle);
-    DigitBoards grid = propagated(puzzle);
-    static LearningSearch search;
-    start_learning(search, grid, 1);
+  for (const Narrowing narrowing :
+       {NarrowedByPropagation, NarrowedByDropping, NarrowedAgainAfterATurn}) {
+    SCOPED_TRACE("narrowing " + std::to_string(narrowing));
+    // Branches the search refuted, over both puzzles: where dropping refutes every branch of one
+    // puzzle itself, the other's must still be refuted by what the search learns.
     int refuted = 0;
-    while (!all_settled(grid)) {
-      int cell = 0;
-      while (is_single_digit(cell_digits(grid, cell))) ++cell;
-      SCOPED_TRACE("cell " + std::to_string(cell));
-      DigitBoards entered = {};
-      bool found = false;
-      for (int round = 0; round < 2; ++round) {
-        for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
-          const int digit = lowest_digit(left);
-          SCOPED_TRACE("digit " + std::to_string(digit));
-          DigitBoards branch = grid;
-          if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
-          int expected = 1;
-          if (!all_settled(branch)) {
-            DigitBoards expected_witness;
-            Work work = 0;
-            expected = count_solutions(branch, 1, expected_witness, work, 100000000);
-            ASSERT_NE(expected, kCountUnfinished);
-            narrow_learning(search, grid, branch, cell, digit);
-            const std::uint64_t before = search.choices;
-            DigitBoards witness = {};
-            ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
-            if (expected == 0 && round == 0) ++refuted;
-            if (expected == 0 && round == 1) {
-              EXPECT_EQ(search.choices, before);
+    for (const std::string puzzle : puzzles) {
+      SCOPED_TRACE(puzzle);
+      DigitBoards grid = propagated(puzzle);
+      static LearningSearch search;
+      start_learning(search, grid, 1);
+      while (!all_settled(grid)) {
+        int cell = 0;
+        while (is_single_digit(cell_digits(grid, cell))) ++cell;
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        DigitBoards entered = {};
+        bool found = false;
+        for (int round = 0; round < 2; ++round) {
+          for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+            const int digit = lowest_digit(left);
+            SCOPED_TRACE("digit " + std::to_string(digit));
+            DigitBoards branch = grid;
+            if (!settle_cell(branch, cell, digit) || !propagate(branch)) continue;
+            int expected = 1;
+            if (!all_settled(branch)) {
+              DigitBoards expected_witness;
+              Work work = 0;
+              expected = count_solutions(branch, 1, expected_witness, work, 100000000);
+              ASSERT_NE(expected, kCountUnfinished);
+              DigitBoards assumed = branch;
+              Work probes = 0;
+              bool dropped = false;
+              if (narrowing != NarrowedByPropagation &&
+                  (!drop_failing_digits(assumed, probes, dropped) || all_settled(assumed))) {
+                // Dropping decided the branch itself, as the walk would take it.
+                EXPECT_EQ(all_settled(assumed) ? 1 : 0, expected);
+              } else {
+                const std::uint64_t before = search.choices;
+                DigitBoards witness = {};
+                if (narrowing == NarrowedAgainAfterATurn) {
+                  narrow_learning(search, grid, branch, cell, digit);
+                  run_learning(search, search.work + 20, witness);
+                }
+                narrow_learning(search, grid, assumed, cell, digit);
+                ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
+                if (expected == 0 && round == 0) ++refuted;
+                if (expected == 0 && round == 1) {
+                  EXPECT_EQ(search.choices, before);
+                }
+                if (expected == 1) {
+                  expect_solution_of(witness, puzzle);
+                  EXPECT_EQ(settled_digit(witness, cell), digit);
+                }
+              }
             }
-            if (expected == 1) {
-              expect_solution_of(witness, puzzle);
-              EXPECT_EQ(settled_digit(witness, cell), digit);
+            if (expected == 1 && !found) {
+              entered = branch;
+              found = true;
             }
-          }
-          if (expected == 1 && !found) {
-            entered = branch;
-            found = true;
           }
         }
+        ASSERT_TRUE(found);
+        grid = entered;
       }
-      ASSERT_TRUE(found);
-      grid = entered;
     }
     EXPECT_GT(refuted, 0);
   }
