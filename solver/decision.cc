@@ -43,14 +43,12 @@ constexpr Work kCountToTwoWork = 384;
 // learning search, nothing to speak of.
 constexpr Work kLearningTurn = 256;
 
-// Dropping the digits that fail at once gets at most this many passes over the walk's grid. Most
-// of what it drops falls in the first pass; but some grids without a solution are refuted only in
-// the second, and on some with solutions the learning search takes several times as long
-// without what the second drops (bench/README.md).
-constexpr int kRootDropPasses = 2;
-// A branch gets one pass: it is dropped from again in every branch, and over the hunts' finds a
-// second pass cost more than it saved.
-constexpr int kBranchDropPasses = 1;
+// Dropping the digits that fail at once gets at most this many passes over the walk's grid or a
+// branch. Most of what it drops falls in the first pass; but some grids without a solution are
+// refuted only in the second, and on some with solutions the learning searches take several
+// times as long without what the second drops: with one pass in a branch, a family the last time
+// hunt found took 2.5 times the work (bench/README.md).
+constexpr int kDropPasses = 2;
 
 // The two ways to the answer and the work each has had.
 struct Scheduler {
@@ -202,13 +200,13 @@ Work open_digit_count(const DigitBoards& grid) {
 }
 
 // Drops the failing digits of `grid` in passes, each paid for with the fixed-order search's
-// share, until a pass drops none or `passes` are done. Returns true iff that decides the count to
-// `limit`, with `check` set: none left, or every cell settled (`witness` then gets the one
+// share, until a pass drops none or kDropPasses are done. Returns true iff that decides the count
+// to `limit`, with `check` set: none left, or every cell settled (`witness` then gets the one
 // solution), or the fixed-order search concluded.
 // REQUIRES: `grid` is propagated.
-bool dropping_decides(Scheduler& scheduler, DigitBoards& grid, int passes, int limit,
-                      DigitBoards& witness, Check& check) {
-  for (int pass = 0; pass < passes; ++pass) {
+bool dropping_decides(Scheduler& scheduler, DigitBoards& grid, int limit, DigitBoards& witness,
+                      Check& check) {
+  for (int pass = 0; pass < kDropPasses; ++pass) {
     if (order_concludes_before(scheduler, open_digit_count(grid))) {
       check = CheckOrderConcluded;
       return true;
@@ -241,7 +239,7 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   const int count = count_by_free_search(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
   if (count != kCountUnfinished) return check_of_count(count, 2);
   Check check;
-  if (dropping_decides(scheduler, known, kRootDropPasses, 2, witness, check)) return check;
+  if (dropping_decides(scheduler, known, 2, witness, check)) return check;
   for (int k = 0; k < kLearnerCount; ++k) {
     start_learning(learning.searches[k], known, 2, kLeanings[k]);
   }
@@ -301,7 +299,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   }
   DigitBoards narrowed = branch;
   Check check;
-  if (dropping_decides(scheduler, narrowed, kBranchDropPasses, 1, witness, check)) return check;
+  if (dropping_decides(scheduler, narrowed, 1, witness, check)) return check;
   // Each dropped digit follows from the walk's grid and the branch's digit, so what the
   // searches learn assuming the narrowed branch holds without it.
   for (LearningSearch& search : learning.searches) {
