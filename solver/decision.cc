@@ -193,7 +193,7 @@ Work open_digit_count(const DigitBoards& grid) {
   Work count = 0;
   for (const auto& digit_bands : grid.cells) {
     for (int band = 0; band < kBoxSize; ++band) {
-      count += static_cast<Work>(__builtin_popcount(digit_bands[band] & ~grid.settled[band]));
+      count += static_cast<Work>(count_band_cells(digit_bands[band] & ~grid.settled[band]));
     }
   }
   return count;

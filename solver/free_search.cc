@@ -6,15 +6,6 @@ constexpr std::uint32_t kRowCells = (1u << kGridSize) - 1;
 constexpr std::uint32_t kBoxCells = 7u | 7u << kGridSize | 7u << (2 * kGridSize);
 constexpr std::uint32_t kColumnCells = 1u | 1u << kGridSize | 1u << (2 * kGridSize);
 
-// The cells of a band word, three table lookups: cheaper here than arithmetic, and a popcount
-// builtin may become a library call.
-// REQUIRES: bits < 1 << 27.
-int count_bits(std::uint32_t bits) {
-  return digit_count(static_cast<DigitSet>(bits & kAllDigits)) +
-         digit_count(static_cast<DigitSet>(bits >> kGridSize & kAllDigits)) +
-         digit_count(static_cast<DigitSet>(bits >> (2 * kGridSize)));
-}
-
 // The options of one branching step: place digit[i] in cell[i], for i below count. Exactly one
 // of them holds in every solution.
 struct Branch {
@@ -48,8 +39,9 @@ void branch_on_places(int d, const std::uint32_t (&places)[kBoxSize], Branch& br
 // How many open cells a cell sees: settling it narrows them all.
 int open_peers(const DigitBoards& boards, int cell) {
   const std::uint32_t* const peers = kCellPeers.of[cell];
-  return count_bits(peers[0] & ~boards.settled[0]) + count_bits(peers[1] & ~boards.settled[1]) +
-         count_bits(peers[2] & ~boards.settled[2]);
+  return count_band_cells(peers[0] & ~boards.settled[0]) +
+         count_band_cells(peers[1] & ~boards.settled[1]) +
+         count_band_cells(peers[2] & ~boards.settled[2]);
 }
 
 // Choices rank by fewer options first, then by how much their options would settle, a count of
@@ -62,7 +54,8 @@ int choice_rank(int options, int seen) { return (kGridSize + 1 - options) << 8 |
 int rank_places(const DigitBoards& boards, Branch& branch) {
   int best = -1;
   const auto consider = [&](int d, const std::uint32_t(&places)[kBoxSize]) {
-    const int options = count_bits(places[0]) + count_bits(places[1]) + count_bits(places[2]);
+    const int options =
+        count_band_cells(places[0]) + count_band_cells(places[1]) + count_band_cells(places[2]);
     if (options < 2 || choice_rank(options, 0xFF) <= best) return;
     // Here a choice weighs the places of its digit it would take away.
     const std::uint32_t* const digit_places = boards.cells[d];
@@ -70,8 +63,9 @@ int rank_places(const DigitBoards& boards, Branch& branch) {
     for (int band = 0; band < kBoxSize; ++band) {
       for (std::uint32_t left = places[band]; left != 0; left &= left - 1) {
         const std::uint32_t* const peers = kCellPeers.of[band * kBandCells + __builtin_ctz(left)];
-        seen += count_bits(peers[0] & digit_places[0]) + count_bits(peers[1] & digit_places[1]) +
-                count_bits(peers[2] & digit_places[2]);
+        seen += count_band_cells(peers[0] & digit_places[0]) +
+                count_band_cells(peers[1] & digit_places[1]) +
+                count_band_cells(peers[2] & digit_places[2]);
       }
     }
     if (choice_rank(options, seen) <= best) return;

@@ -75,6 +75,15 @@ bool every_unit_can_be_filled(const DigitBoards& boards);
 // REQUIRES: the boards are propagated.
 bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped);
 
+// The cells of a band word, three table lookups: cheaper than arithmetic, and a popcount builtin
+// may become a library call.
+// REQUIRES: band < 1 << 27.
+inline int count_band_cells(std::uint32_t band) {
+  return digit_count(static_cast<DigitSet>(band & kAllDigits)) +
+         digit_count(static_cast<DigitSet>(band >> kGridSize & kAllDigits)) +
+         digit_count(static_cast<DigitSet>(band >> (2 * kGridSize)));
+}
+
 // Returns true iff every cell is settled: the boards then hold a solution.
 inline bool all_settled(const DigitBoards& boards) {
   return (boards.settled[0] & boards.settled[1] & boards.settled[2]) == (1u << kBandCells) - 1;
