@@ -3,6 +3,9 @@
 bool load_board(const Grid& grid, Board& board) {
   board = Board{};
   for (std::uint32_t& band : board.empty_cells) band = (1u << kBandCells) - 1;
+  for (auto& digit_bands : board.open_cells) {
+    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
+  }
   bool clash = false;
   for (int cell = 0; cell < kCellCount; ++cell) {
     const int digit = grid_cell(grid, cell);
@@ -30,19 +33,50 @@ void take_solution(Board& board, const DigitBoards& boards) {
   }
 }
 
-int find_branch_cell(const Board& board) {
+namespace {
+
+// The first empty cell with the fewest free digits, counted cell by cell.
+int first_with_fewest_digits(const Board& board) {
   int branch_cell = -1;
   int fewest = kGridSize + 1;
-  for (int band = 0; band < kBoxSize && fewest > 1; ++band) {
+  for (int band = 0; band < kBoxSize; ++band) {
     for (std::uint32_t empty = board.empty_cells[band]; empty != 0; empty &= empty - 1) {
       const int cell = band * kBandCells + __builtin_ctz(empty);
       const int count = digit_count(free_digits(board, cell));
       if (count < fewest) {
         fewest = count;
         branch_cell = cell;
-        if (count == 1) break;
       }
     }
   }
   return branch_cell;
+}
+
+}  // namespace
+
+int find_branch_cell(const Board& board) {
+  // Nearly always some cell has at most two free digits. Count every cell's digits of a band
+  // at once up to three, each bit of `some` (`two`, `three`) standing for a cell with at least
+  // one (two, three); a cell with at most one ends the look at once, wherever it lies.
+  int first_with_two = -1;
+  for (int band = 0; band < kBoxSize; ++band) {
+    std::uint32_t some = 0;
+    std::uint32_t two = 0;
+    std::uint32_t three = 0;
+    for (const auto& digit_bands : board.open_cells) {
+      const std::uint32_t open = digit_bands[band];
+      three |= two & open;
+      two |= some & open;
+      some |= open;
+    }
+    const std::uint32_t empty = board.empty_cells[band];
+    const std::uint32_t at_most_one = empty & ~two;
+    if (at_most_one != 0) return band * kBandCells + __builtin_ctz(at_most_one);
+    const std::uint32_t at_most_two = empty & ~three;
+    if (first_with_two < 0 && at_most_two != 0) {
+      first_with_two = band * kBandCells + __builtin_ctz(at_most_two);
+    }
+  }
+  if (first_with_two >= 0) return first_with_two;
+  return first_with_fewest_digits(board);
 }

@@ -1,0 +1,103 @@
+#include "solver/board.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "tests/test_grids.h"
+
+namespace {
+
+// The digits no filled peer of `cell` holds, from the cells' values alone.
+DigitSet digits_no_peer_holds(const Board& board, int cell) {
+  DigitSet held = 0;
+  for (int other = 0; other < kCellCount; ++other) {
+    const bool peer = cell_row(other) == cell_row(cell) ||
+                      cell_column(other) == cell_column(cell) || cell_box(other) == cell_box(cell);
+    if (other != cell && peer && board.value[other] != 0) held |= digit_bit(board.value[other]);
+  }
+  return static_cast<DigitSet>(kAllDigits & ~held);
+}
+
+// The branching cell by its definition: the first empty cell with at most one free digit, else
+// the first with the fewest.
+int expected_branch_cell(const Board& board) {
+  int branch_cell = -1;
+  int fewest = kGridSize + 1;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (board.value[cell] != 0) continue;
+    const int count = digit_count(digits_no_peer_holds(board, cell));
+    if (count <= 1) return cell;
+    if (count < fewest) {
+      fewest = count;
+      branch_cell = cell;
+    }
+  }
+  return branch_cell;
+}
+
+// Checks the board's bookkeeping against its values: each empty cell's free digits, both as
+// looked up and as its digits' open cells give them, and the branching cell.
+void expect_consistent(const Board& board, const std::string& context) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (board.value[cell] != 0) continue;
+    const DigitSet expected = digits_no_peer_holds(board, cell);
+    ASSERT_EQ(free_digits(board, cell), expected) << context << ", cell " << cell;
+    DigitSet open = 0;
+    for (int d = 0; d < kGridSize; ++d) {
+      if ((board.open_cells[d][cell_band(cell)] & cell_band_bit(cell)) != 0)
+        open = static_cast<DigitSet>(open | digit_bit(d + 1));
+    }
+    ASSERT_EQ(open, expected) << context << ", cell " << cell;
+  }
+  ASSERT_EQ(find_branch_cell(board), expected_branch_cell(board)) << context;
+}
+
+Board board_of(const std::string& digits) {
+  Board board;
+  EXPECT_TRUE(load_board(state_from_digits(digits).grid, board));
+  return board;
+}
+
+TEST(Board, BranchCellOfFixedGrids) {
+  const struct {
+    const char* name;
+    std::string grid;
+    int cell;
+  } cases[] = {
+      {"empty: every cell has nine digits", "", 0},
+      {"full", kValidSolution, -1},
+      // Cells 0 and 1 have two digits; the second band's first cell, 27, has one.
+      {"one digit in a later band beats two in the first",
+       "003456789" "000000000" "000000000" "031000000" "452000000" "678000000", 27},
+      {"a cell with no digit", kDeadCellAt3x3, 20},
+  };
+  for (const auto& c : cases) {
+    const Board board = board_of(c.grid);
+    EXPECT_EQ(find_branch_cell(board), c.cell) << c.name;
+    expect_consistent(board, c.name);
+  }
+}
+
+// Fills and empties cells at random on the way to two complete grids, so that the boards pass
+// through every stage from empty to full and cells come back after their digits were seen.
+TEST(Board, BookkeepingFollowsPlacingAndClearing) {
+  std::mt19937 random(2026);
+  for (const std::string solution : {kValidSolution, kEmptyGridSolution}) {
+    Board board = board_of("");
+    for (int step = 0; step < 3000; ++step) {
+      const int cell = static_cast<int>(random() % kCellCount);
+      // Clear less often than fill, so that the board fills up over the walk.
+      if (board.value[cell] == 0) {
+        place_digit(board, cell, solution[cell] - '0');
+      } else if (random() % 3 == 0) {
+        clear_cell(board, cell);
+      }
+      expect_consistent(board, solution + ", step " + std::to_string(step));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
