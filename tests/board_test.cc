@@ -70,7 +70,13 @@ TEST(Board, BranchCellOfFixedGrids) {
       {"full", kValidSolution, -1},
       // Cells 0 and 1 have two digits; the second band's first cell, 27, has one.
       {"one digit in a later band beats two in the first",
-       "003456789" "000000000" "000000000" "031000000" "452000000" "678000000", 27},
+       "003456789"
+       "000000000"
+       "000000000"
+       "031000000"
+       "452000000"
+       "678000000",
+       27},
       {"a cell with no digit", kDeadCellAt3x3, 20},
   };
   for (const auto& c : cases) {
