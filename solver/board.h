@@ -89,6 +89,7 @@ inline void place_digit(Board& board, int cell, int digit) {
   }
 }
 
+// REQUIRES: no other cell of the cell's row, column or box holds its digit.
 inline void clear_cell(Board& board, int cell) {
   const int d = board.value[cell] - 1;
   const DigitSet keep = static_cast<DigitSet>(~(1u << d));
@@ -118,8 +119,8 @@ void store_board(const Board& board, Grid& grid);
 // Fills the board's empty cells from boards that are all settled.
 void take_solution(Board& board, const DigitBoards& boards);
 
-// The first empty cell in row-major order with the fewest free digits, or -1 if none is empty.
-// This is the order's branching cell.
+// The first empty cell in row-major order with at most one free digit if there is one, else the
+// first with the fewest; -1 if none is empty. This is the order's branching cell.
 int find_branch_cell(const Board& board);
 
 #endif  // SUDOKU_SOLVER_BOARD_H_
