@@ -5,12 +5,11 @@
 // - the search in the fixed order (order_search.h), which meets the answer first of all
 //   solutions, but may first spend long in branches that hold none;
 // - a walk down the fixed order that enters only branches proven to hold a solution, each
-//   proof asked of the searches in no fixed order: one run of the free search (free_search.h)
-//   until the learning searches have started, then two learning searches that choose
-//   differently (learning_search.h), in turns until one tells, each kept from branch to branch
-//   with all it learned. The digits that fail at once are dropped (propagation.h), in up to two
-//   passes: at the root before the learning searches; in a branch after the first learning
-//   search's first turn. First
+//   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
+//   then two learning searches that choose differently (learning_search.h), in turns until one
+//   tells, each kept from branch to branch with all it learned. The digits that fail at once are
+//   dropped (propagation.h), in up to two passes: at the root before the learning searches; in
+//   a branch after the free search and the first learning search's first turn. First
 //   the walk counts the grid's solutions to two, and a grid with one has it for the answer;
 //   there the first solution a learning search finds leads the free search once, to a second
 //   near it.
