@@ -30,11 +30,10 @@ constexpr Work kOrderHeadStart = 1024;
 // take hundreds.
 constexpr Work kMatchingAfter = 32;
 
-// The free search gets one run of this many units on each grid checked before the learning
-// searches have been started; most grids it decides at all, it decides within that, and the
-// learning searches take over the rest. Counting the whole grid's solutions to two gets more: a
-// single solution is then the answer, and proving it unique takes the free search longer than
-// finding one.
+// The free search gets one run of this many units on each grid checked; most grids it decides at
+// all, it decides within that, and the learning searches take over the rest. Counting the whole
+// grid's solutions to two gets more: a single solution is then the answer, and proving it unique
+// takes the free search longer than finding one.
 constexpr Work kFreeSearchWork = 192;
 constexpr Work kCountToTwoWork = 384;
 
@@ -251,10 +250,10 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
 // holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
 // and one of the branch's on a CheckSolutionsFound. The learning searches may have refuted the
-// branch already, checking those before it. Until they have been started, the free search gets
-// one run first. Then the first learning search gets one turn; then the failing digits are
-// dropped, and the learning searches take over in what is left. What dropping sees at once,
-// they may take thousands of conflicts to learn.
+// branch already, checking those before it; else the free search gets one run, then the first
+// learning search one turn; then the failing digits are dropped, and the learning searches take
+// over in what is left. What dropping sees at once, they may take thousands of conflicts to
+// learn.
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
@@ -269,19 +268,13 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
         return CheckNoSolution;
       }
     }
-  } else {
-    // Once the learning searches have counted the whole grid, what they learned leads them to a
-    // branch's solution, or its refutation, sooner than the free search, which knows nothing of
-    // the grid: on the walks of the hunted grids, the first found a branch's solution in 130 to
-    // 200 units where the free search's run had failed.
-    if (!learning.counted_to_two) {
-      if (order_concludes_before(scheduler, kFreeSearchWork)) return CheckOrderConcluded;
-      // The witness differs from this branch in one cell.
-      const DigitBoards guide = witness;
-      const int count =
-          count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
-      if (count != kCountUnfinished) return check_of_count(count, 1);
-    }
+  }
+  if (order_concludes_before(scheduler, kFreeSearchWork)) return CheckOrderConcluded;
+  // The witness differs from this branch in one cell.
+  const DigitBoards guide = witness;
+  const int count = count_by_free_search(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
+  if (count != kCountUnfinished) return check_of_count(count, 1);
+  if (!learning.narrowing) {
     // What each learned counting the whole grid holds in every branch, but for the clauses that
     // forbid the solutions it found.
     for (int k = 0; k < kLearnerCount; ++k) {
