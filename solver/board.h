@@ -23,9 +23,9 @@ struct Board {
   std::uint16_t digit_rows[kGridSize];
   std::uint16_t digit_columns[kGridSize];
   std::uint16_t digit_boxes[kGridSize];
-  // [digit - 1][band]: the cells of the band that no cell holding the digit sees, filled or
-  // not. Nine words a band let the search for the branching cell count every cell's free
-  // digits at once, bit by bit, instead of cell by cell.
+  // [digit - 1][band]: of the band's empty cells, those that no cell holding the digit sees (a
+  // filled cell's bit means nothing). Nine words a band let the search for the branching cell
+  // count every cell's free digits at once, bit by bit, instead of cell by cell.
   std::uint32_t open_cells[kGridSize][kBoxSize];
 };
 
@@ -89,7 +89,7 @@ inline void place_digit(Board& board, int cell, int digit) {
   }
 }
 
-// REQUIRES: no other cell of the cell's row, column or box holds its digit.
+// REQUIRES: the cell holds a digit, and no other cell of its row, column or box holds it.
 inline void clear_cell(Board& board, int cell) {
   const int d = board.value[cell] - 1;
   const DigitSet keep = static_cast<DigitSet>(~(1u << d));
@@ -105,8 +105,8 @@ inline void clear_cell(Board& board, int cell) {
   const std::uint32_t columns = kBandCellSets.in_columns[~board.digit_columns[d] & kAllDigits];
   for (int band = 0; band < kBoxSize; ++band) {
     const int shift = kBoxSize * band;
-    const int open_rows = ~board.digit_rows[d] >> shift & 7;
-    const int open_boxes = ~board.digit_boxes[d] >> shift & 7;
+    const unsigned open_rows = ~static_cast<unsigned>(board.digit_rows[d]) >> shift & 7;
+    const unsigned open_boxes = ~static_cast<unsigned>(board.digit_boxes[d]) >> shift & 7;
     board.open_cells[d][band] =
         kBandCellSets.in_rows_and_boxes[open_rows | open_boxes << kBoxSize] & columns;
   }

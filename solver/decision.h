@@ -18,7 +18,8 @@
 //
 // Bound: both are measured in one unit of work (work.h), and before each turn of the walk's
 // searches the fixed-order search is paid its share of what that turn may cost, a unit for each
-// unit. So, besides the one matching, wherever the fixed-order search alone decides a grid in
+// unit. So, besides the one matching and what a run of conflicts may take a learning turn past
+// its end (paid for at the next turn), wherever the fixed-order search alone decides a grid in
 // W units the whole spends at most 2 W; and where the walk decides first, at most twice the
 // walk's work plus 1753 units: the fixed-order search's head start, 1024, and its share of the
 // largest turn paid for ahead that the walk may not need, a pass of dropping failing digits, at

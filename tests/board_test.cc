@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/test_grids.h"
 
@@ -78,6 +80,16 @@ TEST(Board, BranchCellOfFixedGrids) {
        "678000000",
        27},
       {"a cell with no digit", kDeadCellAt3x3, 20},
+      // Cells 0 and 1 have two digits; cell 29 has none: row 4 holds all but 9, column 3 a 9.
+      {"no digit in a later band beats two in the first",
+       "003456789"
+       "000000000"
+       "000000000"
+       "340125678"
+       "000000000"
+       "000000000"
+       "009000000",
+       29},
   };
   for (const auto& c : cases) {
     const Board board = board_of(c.grid);
@@ -86,21 +98,32 @@ TEST(Board, BranchCellOfFixedGrids) {
   }
 }
 
-// Fills and empties cells at random on the way to two complete grids, so that the boards pass
-// through every stage from empty to full and cells come back after their digits were seen.
+// Fills two complete grids cell by cell in a random order and empties them again, with some
+// cells filled again on the way down, so that the boards pass through every stage from empty to
+// full and cells come back after their digits were seen.
 TEST(Board, BookkeepingFollowsPlacingAndClearing) {
   std::mt19937 random(2026);
   for (const std::string solution : {kValidSolution, kEmptyGridSolution}) {
+    std::vector<int> cells(kCellCount);
+    for (int cell = 0; cell < kCellCount; ++cell) cells[cell] = cell;
+    std::shuffle(cells.begin(), cells.end(), random);
     Board board = board_of("");
-    for (int step = 0; step < 3000; ++step) {
-      const int cell = static_cast<int>(random() % kCellCount);
-      // Clear less often than fill, so that the board fills up over the walk.
-      if (board.value[cell] == 0) {
-        place_digit(board, cell, solution[cell] - '0');
-      } else if (random() % 3 == 0) {
-        clear_cell(board, cell);
+    for (int filled = 0; filled < kCellCount; ++filled) {
+      place_digit(board, cells[filled], solution[cells[filled]] - '0');
+      expect_consistent(board, solution + ", filling, " + std::to_string(filled + 1) + " cells");
+      if (HasFatalFailure()) return;
+    }
+    std::shuffle(cells.begin(), cells.end(), random);
+    for (int cleared = 0; cleared < kCellCount; ++cleared) {
+      clear_cell(board, cells[cleared]);
+      // Now and then the cell before comes back and goes again.
+      if (cleared > 0 && random() % 4 == 0) {
+        const int back = cells[cleared - 1];
+        place_digit(board, back, solution[back] - '0');
+        expect_consistent(board, solution + ", refilling cell " + std::to_string(back));
+        clear_cell(board, back);
       }
-      expect_consistent(board, solution + ", step " + std::to_string(step));
+      expect_consistent(board, solution + ", clearing, " + std::to_string(cleared + 1) + " cells");
       if (HasFatalFailure()) return;
     }
   }
