@@ -13,12 +13,11 @@ namespace {
 
 // The order-free searches get kOthersShare units for each kOrderShare units the fixed-order
 // search has had. On a grid that the fixed-order search alone decides in W units, the whole then
-// spends at most 2 W; on a grid the walk decides, the fixed-order search's share is mostly work
-// that decides nothing. A larger share for the others would speed up the grids the walk decides
-// and slow down by as much those the fixed order decides: at 2 : 1, grids that the ratio hunts
-// found went over twice the plain order's first implementation (bench/README.md).
-constexpr Work kOthersShare = 1;
-constexpr Work kOrderShare = 1;
+// spends at most 1.75 W. A larger share would speed up the grids the walk decides first and slow
+// down by as much those the fixed order decides first: at 1 : 1 and 2 : 1, grids that the ratio
+// hunts found went over twice the plain order's first implementation (bench/README.md).
+constexpr Work kOthersShare = 3;
+constexpr Work kOrderShare = 4;
 
 // The fixed-order search runs this much ahead of its share. Most grids that are easy for it,
 // whether with many solutions or one, it decides within that, before the walk has spent
@@ -189,7 +188,7 @@ struct WalkLearning {
 
 // The digits of the open cells of `grid`: a pass of dropping tries each at most once, so this
 // is what it may cost, and what the fixed-order search is paid its share of ahead. Paying for all
-// 729 would give that search, wherever the walk concludes, up to 729 units it need not have.
+// 729 would give that search, wherever the walk concludes, up to 972 units it need not have.
 Work open_digit_count(const DigitBoards& grid) {
   Work count = 0;
   for (const auto& digit_bands : grid.cells) {

@@ -17,13 +17,14 @@
 // moves to the walk's grid, never adding to its own work.
 //
 // Bound: both are measured in one unit of work (work.h), and before each turn of the walk's
-// searches the fixed-order search is paid its share of what that turn may cost, a unit for each
-// unit. So, besides the one matching and what a run of conflicts may take a learning turn past
-// its end (paid for at the next turn), wherever the fixed-order search alone decides a grid in
-// W units the whole spends at most 2 W; and where the walk decides first, at most twice the
-// walk's work plus 1753 units: the fixed-order search's head start, 1024, and its share of the
-// largest turn paid for ahead that the walk may not need, a pass of dropping failing digits, at
-// most 729 units (one per open digit). Both searches are complete, so every grid is decided.
+// searches the fixed-order search is paid its share of what that turn may cost, 4 units for
+// every 3. So, besides the one matching and what a run of conflicts may take a learning turn past
+// its end (paid for at the next turn), wherever the fixed-order search alone decides a grid in W
+// units the whole spends at most 1.75 W; and where the walk decides first, at most 2.33 times
+// the walk's work plus 2000 units: the fixed-order search's head start, 1024, and its share of
+// the largest turn paid for ahead that the walk may not need, 4/3 of a pass of dropping failing
+// digits, at most 729 units (one per open digit). Both searches are complete, so every grid is
+// decided.
 
 #ifndef SUDOKU_SOLVER_DECISION_H_
 #define SUDOKU_SOLVER_DECISION_H_
