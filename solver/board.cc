@@ -56,23 +56,14 @@ int first_with_fewest_digits(const Board& board) {
 
 int find_branch_cell(const Board& board) {
   // Nearly always some cell has at most two free digits. Count every cell's digits of a band
-  // at once up to three, each bit of `some` (`two`, `three`) standing for a cell with at least
-  // one (two, three); a cell with at most one ends the look at once, wherever it lies.
+  // at once up to three; a cell with at most one ends the look at once, wherever it lies.
   int first_with_two = -1;
   for (int band = 0; band < kBoxSize; ++band) {
-    std::uint32_t some = 0;
-    std::uint32_t two = 0;
-    std::uint32_t three = 0;
-    for (const auto& digit_bands : board.open_cells) {
-      const std::uint32_t open = digit_bands[band];
-      three |= two & open;
-      two |= some & open;
-      some |= open;
-    }
+    const BandCellCounts counts = count_band_digits(board.open_cells, band);
     const std::uint32_t empty = board.empty_cells[band];
-    const std::uint32_t at_most_one = empty & ~two;
+    const std::uint32_t at_most_one = empty & ~counts.two;
     if (at_most_one != 0) return band * kBandCells + __builtin_ctz(at_most_one);
-    const std::uint32_t at_most_two = empty & ~three;
+    const std::uint32_t at_most_two = empty & ~counts.three;
     if (first_with_two < 0 && at_most_two != 0) {
       first_with_two = band * kBandCells + __builtin_ctz(at_most_two);
     }

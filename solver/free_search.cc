@@ -100,15 +100,8 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
   branch.count = 0;
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
-    std::uint32_t one = 0;
-    std::uint32_t two = 0;
-    std::uint32_t three = 0;
-    for (const auto& digit_bands : boards.cells) {
-      three |= two & digit_bands[band];
-      two |= one & digit_bands[band];
-      one |= digit_bands[band];
-    }
-    pairs[band] = two & ~three;
+    const BandCellCounts counts = count_band_digits(boards.cells, band);
+    pairs[band] = counts.two & ~counts.three;
   }
   // Cells with two digits are common and cheap to find, and nothing has fewer options. Their
   // ranks, then the lowest cell, are compared without a branch, which would go either way at

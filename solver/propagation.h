@@ -84,6 +84,25 @@ inline int count_band_cells(std::uint32_t band) {
          digit_count(static_cast<DigitSet>(band >> (2 * kGridSize)));
 }
 
+// How many of nine digits' band words hold each cell of band `band`, counted bit by bit up to
+// three: a cell's bit is set in `some` if at least one word holds it, in `two` if at least two,
+// in `three` if at least three.
+struct BandCellCounts {
+  std::uint32_t some;
+  std::uint32_t two;
+  std::uint32_t three;
+};
+inline BandCellCounts count_band_digits(const std::uint32_t (&digit_bands)[kGridSize][kBoxSize],
+                                        int band) {
+  BandCellCounts counts = {0, 0, 0};
+  for (const auto& bands : digit_bands) {
+    counts.three |= counts.two & bands[band];
+    counts.two |= counts.some & bands[band];
+    counts.some |= bands[band];
+  }
+  return counts;
+}
+
 // Returns true iff every cell is settled: the boards then hold a solution.
 inline bool all_settled(const DigitBoards& boards) {
   return (boards.settled[0] & boards.settled[1] & boards.settled[2]) == (1u << kBandCells) - 1;
