@@ -247,13 +247,21 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
   return check_by_learning(scheduler, learning.searches, 2, known, witness);
 }
 
+// Starts `search` anew on the walk's grid `known`, counting to one and forgetting all it learned,
+// as start_learning does; its work goes on counting, since the scheduler measures turns in it.
+void learn_afresh(LearningSearch& search, const DigitBoards& known, Leaning leaning) {
+  const Work spent = search.work;
+  start_learning(search, known, 1, leaning);
+  search.work = spent;
+}
+
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
 // holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
 // and one of the branch's on a CheckSolutionsFound. The learning searches may have refuted the
 // branch already, checking those before it; else the free search gets one run, then the first
-// learning search one turn; then the failing digits are dropped, and the learning searches take
-// over in what is left. What dropping sees at once, they may take thousands of conflicts to
-// learn.
+// learning search turns until it has spent what a pass of dropping may cost; then the failing
+// digits are dropped, and the learning searches, started anew, take over in what is left. What
+// dropping sees at once, they may take thousands of conflicts to learn.
 // REQUIRES: `branch` is not all settled.
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness, WalkLearning& learning) {
@@ -280,29 +288,41 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     for (int k = 0; k < kLearnerCount; ++k) {
       LearningSearch& search = learning.searches[k];
       if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
-        start_learning(search, known, 1, kLeanings[k]);
+        learn_afresh(search, known, kLeanings[k]);
       }
       narrow_learning(search, known, branch, cell, digit);
     }
     learning.narrowing = true;
   }
-  // Most branches with a solution, the first learning search finds it within a turn, for less
-  // than a pass of dropping costs.
+  // Most branches with a solution, the first learning search finds one within a turn or two.
+  // A pass of dropping costs a probe per open digit: a few hundred on a sparse grid, where the
+  // branches mostly hold solutions, far fewer on a dense one. The search gets turns until it has
+  // spent what the pass may cost, so that neither costs the check much more than the other would
+  // have; on dense grids the pass still comes after one turn.
   LearningSearch& first = learning.searches[0];
-  if (order_concludes_before(scheduler, kLearningTurn)) return CheckOrderConcluded;
-  const Work before = first.work;
-  const int learned = run_learning(first, before + kLearningTurn, witness);
-  scheduler.others += first.work - before;
-  if (learned != kCountUnfinished) {
-    COUNT_DECISION(checks_by_learning);
-    return check_of_count(learned, 1);
-  }
+  const Work pass_cost = open_digit_count(branch);
+  const Work first_start = first.work;
+  do {
+    if (order_concludes_before(scheduler, kLearningTurn)) return CheckOrderConcluded;
+    const Work before = first.work;
+    const int learned = run_learning(first, before + kLearningTurn, witness);
+    scheduler.others += first.work - before;
+    if (learned != kCountUnfinished) {
+      COUNT_DECISION(checks_by_learning);
+      return check_of_count(learned, 1);
+    }
+  } while (first.work - first_start < pass_cost);
   DigitBoards narrowed = branch;
   Check check;
   if (dropping_decides(scheduler, narrowed, 1, witness, check)) return check;
-  // Each dropped digit follows from the walk's grid and the branch's digit, so what the
-  // searches learn assuming the narrowed branch holds without it.
-  for (LearningSearch& search : learning.searches) {
+  // A branch that comes this far is hard. Led by the conflicts of earlier checks, the searches'
+  // choices can take many times as long to refute it as a fresh start does, so both start anew
+  // on the walk's grid and take the narrowed branch as their assumption. Each dropped digit
+  // follows from the walk's grid and the branch's digit, so what they learn here holds in the
+  // checks after it.
+  for (int k = 0; k < kLearnerCount; ++k) {
+    LearningSearch& search = learning.searches[k];
+    learn_afresh(search, known, kLeanings[k]);
     narrow_learning(search, known, narrowed, cell, digit);
   }
   return check_by_learning(scheduler, learning.searches, 1, narrowed, witness);
