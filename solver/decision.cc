@@ -128,7 +128,7 @@ constexpr int kLearnerCount = 2;
 constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
 
 // In each check the first search takes this many turns before the other's first, then they
-// alternate (a branch that comes to dropping has given the first one turn more before it): most
+// alternate (in a branch that comes to dropping, after the turns the first had before it): most
 // checks that come to learning at all, the first decides within those turns,
 // where turns shared from the start would double their work. On grids the fixed-order search
 // decides, that work is what its share is paid for: alternating from the first turn, a grid the
