@@ -249,6 +249,7 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 
 // Starts `search` anew on the walk's grid `known`, counting to one and forgetting all it learned,
 // as start_learning does; its work goes on counting, since the scheduler measures turns in it.
+// REQUIRES: the search was started.
 void learn_afresh(LearningSearch& search, const DigitBoards& known, Leaning leaning) {
   const Work spent = search.work;
   start_learning(search, known, 1, leaning);
@@ -288,7 +289,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     for (int k = 0; k < kLearnerCount; ++k) {
       LearningSearch& search = learning.searches[k];
       if (!learning.counted_to_two || !forget_forbidden_solutions(search)) {
-        learn_afresh(search, known, kLeanings[k]);
+        start_learning(search, known, 1, kLeanings[k]);
       }
       narrow_learning(search, known, branch, cell, digit);
     }

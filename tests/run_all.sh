@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
-#   2. the same native build and tests in a clone of the current commit, made in an empty
+#   2. the solver's tests of that build under Valgrind's memcheck;
+#   3. the same native build and tests in a clone of the current commit, made in an empty
 #      temporary folder: the suite must need nothing outside the repository;
-#   3. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
+#   4. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
-#   4. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
+#   5. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
 #      fast puzzle fuzzer for FUZZ_SECONDS (default 60) and the differential fuzzer, which also
 #      runs the plain reference, for DIFFERENTIAL_FUZZ_SECONDS (default 30);
-#   5. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
+#   6. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
-#   6. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
+#   7. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required (.ci/run installs the tools).
@@ -33,6 +34,18 @@ stage "Native build and tests"
 cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "The solver's tests under Valgrind's memcheck"
+# Memcheck sees what the sanitizers do not: a decision taken on memory never written. The hunted
+# corpora and the decision's cases reach every part of the decision; the differential tests,
+# which run the plain reference too, would take minutes here and are left to the other stages.
+if command -v valgrind >/dev/null; then
+  valgrind -q --error-exitcode=1 build/tests/sudoku_tests \
+    --gtest_filter='HuntedCorpora.*:Solve.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*'
+  valgrind -q --error-exitcode=1 build/tests/decision_tests
+else
+  missing "valgrind"
+fi
 
 stage "Native build and tests in a fresh clone"
 # Nothing beside the clone (no ../shared/puzzles) and nothing uncommitted: what a newcomer who
