@@ -248,7 +248,8 @@ Check check_whole_grid(Scheduler& scheduler, DigitBoards& known, DigitBoards& wi
 }
 
 // Starts `search` anew on the walk's grid `known`, counting to one and forgetting all it learned,
-// as start_learning does; its work goes on counting, since the scheduler measures turns in it.
+// as start_learning does; its work goes on counting, so that it never runs backwards (the
+// scheduler takes only its differences within a turn).
 // REQUIRES: the search was started.
 void learn_afresh(LearningSearch& search, const DigitBoards& known, Leaning leaning) {
   const Work spent = search.work;
@@ -320,7 +321,8 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   // choices can take many times as long to refute it as a fresh start does, so both start anew
   // on the walk's grid and take the narrowed branch as their assumption. Each dropped digit
   // follows from the walk's grid and the branch's digit, so what they learn here holds in the
-  // checks after it.
+  // checks after it. The starts are not counted as work: some 2 µs each, where a branch that
+  // comes this far costs hundreds of units at least.
   for (int k = 0; k < kLearnerCount; ++k) {
     LearningSearch& search = learning.searches[k];
     learn_afresh(search, known, kLeanings[k]);

@@ -95,7 +95,8 @@ struct LearningSearch {
   bool done;
   // The first solution found.
   DigitBoards first;
-  // Choices made and conflicts met since the start, and the work they cost.
+  // Choices made and conflicts met since the start; `work`, what they cost, added to what it held
+  // at the start (start_learning zeroes it, but a caller may carry it over a new start).
   std::uint64_t choices;
   std::uint64_t conflicts;
   Work work;
@@ -145,7 +146,7 @@ bool forget_forbidden_solutions(LearningSearch& search);
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
-// Goes on counting until it can tell or its work since the start reaches `budget`. Returns the
+// Goes on counting until it can tell or its `work` reaches `budget`. Returns the
 // count, or kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all
 // cells settled. A search that has told, or given up, tells the same again.
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
