@@ -321,8 +321,8 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   // choices can take many times as long to refute it as a fresh start does, so both start anew
   // on the walk's grid and take the narrowed branch as their assumption. Each dropped digit
   // follows from the walk's grid and the branch's digit, so what they learn here holds in the
-  // checks after it. The starts are not counted as work: some 2 microseconds each, where a branch that
-  // comes this far costs hundreds of units at least.
+  // checks after it. The starts are not counted as work: some 2 microseconds each, where a
+  // branch that comes this far costs hundreds of units at least.
   for (int k = 0; k < kLearnerCount; ++k) {
     LearningSearch& search = learning.searches[k];
     learn_afresh(search, known, kLeanings[k]);
