@@ -8,9 +8,10 @@
 //   proof asked of the searches in no fixed order: one run of the free search (free_search.h),
 //   then two learning searches that choose differently (learning_search.h), in turns until one
 //   tells, each kept from branch to branch with all it learned, until a branch comes to
-//   dropping: there both start anew, and are kept from there on. The digits that fail at once are dropped (propagation.h),
-//   in up to two passes: at the root before the learning searches; in a branch after the free
-//   search and the first learning search's turns, as many as cost what a pass may. First
+//   dropping: there both start anew, and are kept from there on. The digits that fail at once
+//   are dropped (propagation.h), in up to two passes: at the root before the learning searches;
+//   in a branch after the free search and the first learning search's turns, as many as cost
+//   what a pass may. First
 //   the walk counts the grid's solutions to two, and a grid with one has it for the answer;
 //   there the first solution a learning search finds leads the free search once, to a second
 //   near it.

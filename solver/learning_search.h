@@ -146,9 +146,9 @@ bool forget_forbidden_solutions(LearningSearch& search);
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
-// Goes on counting until it can tell or its `work` reaches `budget`. Returns the
-// count, or kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all
-// cells settled. A search that has told, or given up, tells the same again.
+// Goes on counting until it can tell or its `work` reaches `budget`. Returns the count, or
+// kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all cells
+// settled. A search that has told, or given up, tells the same again.
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
 
 #endif  // SUDOKU_SOLVER_LEARNING_SEARCH_H_
