@@ -8,6 +8,8 @@
 #                    with fewer than 81 digits takes one more read, which finds its end
 # open_file_limit    under `ulimit -n 12`, far fewer descriptors than files, all 20 files load:
 #                    each is closed before the next is opened
+# directory_limit    under `ulimit -n 16`, 20 directories named first, then a puzzle file: a
+#                    directory fails to load and its descriptor is closed, so the file loads
 set -uo pipefail
 program=$1 case_name=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,6 +50,20 @@ case $case_name in
     echo "exit status $status; $solved of 20 files solved, $failed failed to load"
     [ "$status" -eq 0 ] && [ "$solved" -eq 20 ] && [ "$failed" -eq 0 ] ||
       { echo "expected all 20 files solved under the limit"; exit 1; }
+    ;;
+  directory_limit)
+    # A directory opens for reading and fails only at its first read: that descriptor must be
+    # closed too, or the 20 directories use up the 13 left under the limit.
+    mkdir folder
+    args=()
+    for _ in $(seq 20); do args+=(folder); done
+    (ulimit -n 16 && exec "$program" "${args[@]}" solvable.txt 2>report.txt </dev/null)
+    status=$?
+    solved=$(LC_ALL=C grep -c $'^\x89\xf0 - ' report.txt)
+    failed=$(LC_ALL=C grep -c $'^folder\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd' report.txt)
+    echo "exit status $status; $failed of 20 directories failed to load, $solved file solved"
+    [ "$status" -eq 0 ] && [ "$failed" -eq 20 ] && [ "$solved" -eq 1 ] ||
+      { echo "expected 20 load failures and the file after them solved"; exit 1; }
     ;;
   *) echo "unknown case $case_name"; exit 1 ;;
 esac

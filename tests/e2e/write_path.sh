@@ -10,6 +10,8 @@
 #                   file names holding control bytes, on a terminal (shown as '?') and through
 #                   a pipe (verbatim), compared with expected/write_path/CASE.txt
 # long_name         a name longer than a section's room, through a pipe and on a terminal
+# full_section      sections one byte short of the room, filling it and one byte over, each
+#                   followed by a name with a control byte, byte for byte through a pipe
 # nonblocking_pipe  a slowly drained non-blocking pipe (HELPER: slow_nonblocking_reader) gets
 #                   every byte a file gets, once and in order, sections too long for one write
 #                   among them
@@ -81,6 +83,23 @@ case $case_name in
     SHELL=/bin/bash script -q -e -c "$quoted </dev/null" /dev/null </dev/null >terminal.txt
     LC_ALL=C grep -qF "$half?$half" terminal.txt || { echo "on a terminal the long name is not shown escaped"; exit 1; }
     if LC_ALL=C grep -q $'\e' terminal.txt; then echo "an escape byte reached the terminal"; exit 1; fi
+    ;;
+  full_section)
+    # The room is 16384 bytes, and a load failure's section is the name and 26 bytes of text
+    # and line end. A byte put past the room would land in the program's other state, such as
+    # whether standard error is a terminal, so a name after it must still come back verbatim.
+    tail -c +5001 "$here/expected/bad_inputs/name_too_long.txt" >failure_and_prompt.txt
+    head -c 26 failure_and_prompt.txt >failure.txt
+    tail -c +27 failure_and_prompt.txt >prompt.txt
+    control_name=$'\x01.txt'
+    for section_size in 16383 16384 16385; do
+      name=$(printf 'a%.0s' $(seq 1 $((section_size - 26))))
+      "$program" "$name" "$control_name" 2>piped.txt </dev/null
+      { printf '%s' "$name"; cat failure.txt; printf '%s' "$control_name"; cat failure.txt \
+          prompt.txt; } >expected.txt
+      cmp piped.txt expected.txt ||
+        { echo "a $section_size-byte section: the report is not the bytes given"; exit 1; }
+    done
     ;;
   nonblocking_pipe)
     # Two sections longer than the pipe's atomic size (PIPE_BUF, 4096 bytes on Linux, where the
