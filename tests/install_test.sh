@@ -37,7 +37,7 @@ elif [ "${CI:-}" = true ]; then
   echo "man is missing, and the manual page check is required under CI"
   failed=1
 elif [ "$failed" -eq 0 ]; then
-  echo "SKIPPED manual page check: man is not installed (.ci/run installs man-db); the rest passed"
+  echo "SKIPPED manual page check: man is not installed (tests/install_test_tools.sh installs man-db); the rest passed"
   exit 77
 fi
 exit "$failed"

@@ -2,8 +2,9 @@
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
 #   2. the solver's tests of that build under Valgrind's memcheck;
-#   3. the same native build and tests in a clone of the current commit, made in an empty
-#      temporary folder: the suite must need nothing outside the repository;
+#   3. in a clone of the current commit, made in an empty temporary folder: README's first
+#      command where GoogleTest cannot be found, then the same native build and tests as in 1
+#      (the suite must need nothing outside the repository);
 #   4. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
@@ -16,7 +17,7 @@
 #   7. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
 #      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
-# stage is required (.ci/run installs the tools).
+# stage is required. tests/install_test_tools.sh installs the tools, as root, on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +28,7 @@ missing() {
     echo "FAILED: $1 is missing, and every stage is required under CI"
     exit 1
   fi
-  echo "SKIPPED: $1 is not installed (.ci/run installs it)"
+  echo "SKIPPED: $1 is not installed (tests/install_test_tools.sh installs it)"
 }
 
 stage "Native build and tests"
@@ -58,6 +59,23 @@ if command -v git >/dev/null &&
   trap 'rm -rf "$fresh"' EXIT
   git -c safe.directory="$PWD" clone -q --no-checkout "$PWD" "$fresh/sudoku-solver"
   git -C "$fresh/sudoku-solver" checkout -q --detach "$commit"
+  # First, README's first command as written, where GoogleTest cannot be found: it must build
+  # the program alone and print the example's report. Its build folder is set up beforehand
+  # with the finder turned off for GoogleTest, a setting the command's own configure keeps.
+  readme_build=$(awk '/^```/ { getline; print; exit }' "$fresh/sudoku-solver/README.md")
+  echo "README's first command: $readme_build"
+  (cd "$fresh/sudoku-solver" &&
+   env -u CI cmake -S . -B build -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null &&
+   env -u CI bash -c "$readme_build" 2>report.txt </dev/null >configure.txt) ||
+    { echo "FAILED: README's first command"; exit 1; }
+  grep -q "GoogleTest not found" "$fresh/sudoku-solver/configure.txt" ||
+    { echo "FAILED: configuring without GoogleTest did not say the tests were left out"; exit 1; }
+  [ ! -e "$fresh/sudoku-solver/build/tests/sudoku_tests" ] ||
+    { echo "FAILED: README's first command built the tests too"; exit 1; }
+  LC_ALL=C grep -q $'^\x89\xf0 - ' "$fresh/sudoku-solver/report.txt" ||
+    { echo "FAILED: README's first command printed no solution"; exit 1; }
+  rm -rf "$fresh/sudoku-solver/build" "$fresh/sudoku-solver/report.txt" \
+    "$fresh/sudoku-solver/configure.txt"
   cmake -S "$fresh/sudoku-solver" -B "$fresh/sudoku-solver/build" -G Ninja -DSUDOKU_WERROR=ON
   cmake --build "$fresh/sudoku-solver/build" -j "$jobs"
   ctest --test-dir "$fresh/sudoku-solver/build" --output-on-failure -j "$jobs"

@@ -45,7 +45,7 @@ if [ -n "${REPORT_MAX_RSS_KB:-}" ]; then
     echo "GNU time is missing, and the memory check is required under CI"
     exit 1
   else
-    echo "SKIPPED memory check: GNU time is not installed (.ci/run installs it)"
+    echo "SKIPPED memory check: GNU time is not installed (tests/install_test_tools.sh installs it)"
     memory_unchecked=1
   fi
 fi
