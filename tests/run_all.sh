@@ -70,8 +70,9 @@ if command -v git >/dev/null &&
     { echo "FAILED: README's first command"; exit 1; }
   grep -q "GoogleTest not found" "$fresh/sudoku-solver/configure.txt" ||
     { echo "FAILED: configuring without GoogleTest did not say the tests were left out"; exit 1; }
-  [ ! -e "$fresh/sudoku-solver/build/tests/sudoku_tests" ] ||
-    { echo "FAILED: README's first command built the tests too"; exit 1; }
+  # A helper of the report tests, which needs no GoogleTest: built only by building everything.
+  [ ! -e "$fresh/sudoku-solver/build/tests/e2e/slow_nonblocking_reader" ] ||
+    { echo "FAILED: README's first command built more than the program"; exit 1; }
   LC_ALL=C grep -q $'^\x89\xf0 - ' "$fresh/sudoku-solver/report.txt" ||
     { echo "FAILED: README's first command printed no solution"; exit 1; }
   rm -rf "$fresh/sudoku-solver/build" "$fresh/sudoku-solver/report.txt" \
