@@ -15,6 +15,8 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# The 32-bit Windows program's run needs a package of the i386 architecture (below).
+dpkg --add-architecture i386
 apt-get update -q
 install() { apt-get install -y -q --no-install-recommends "$@"; }
 
@@ -29,7 +31,22 @@ install gcc-multilib g++-multilib qemu-user-static googletest
 # The Windows builds, and Wine with what it recommends, as on the machines the Windows tests
 # were written on.
 install g++-mingw-w64-i686 g++-mingw-w64-x86-64
-apt-get install -y -q wine64
+apt-get install -y -q wine64 wine32:i386-
+# The 32-bit program runs in wine64's WoW64 mode, given Wine's 32-bit DLLs: those of
+# libwine:i386, unpacked into a folder of their own (WINE_I386_DLLS in tests/run_all.sh) rather
+# than installed. Installed, with wine32 (kept out above), the 32-bit loader would become the
+# one Wine starts, and it needs a kernel or an emulator that runs 32-bit Linux code.
+wine_i386_root=/opt/sudoku-solver-tests/libwine-i386
+wine_version=$(dpkg-query -W -f='${Version}' wine64)
+if [ "$(cat "$wine_i386_root/version" 2>/dev/null)" != "$wine_version" ]; then
+  download=$(mktemp -d)
+  (cd "$download" && apt-get download -q "libwine:i386=$wine_version")
+  rm -rf "$wine_i386_root"
+  mkdir -p "$wine_i386_root"
+  dpkg-deb -x "$download"/libwine_*_i386.deb "$wine_i386_root"
+  echo "$wine_version" >"$wine_i386_root/version"
+  rm -rf "$download"
+fi
 # Valgrind's memcheck runs the solver's tests.
 install valgrind
 # strace traces the report's writes and the file reads (tests/e2e).

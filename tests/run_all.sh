@@ -14,8 +14,8 @@
 #   6. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
-#   7. the Windows builds: a zip of each, the 64-bit program's report tests under Wine, the
-#      32-bit program checked without running it (this machine's kernel cannot run 32-bit code).
+#   7. the Windows builds: a zip of each, and each program's report tests under Wine, the
+#      32-bit one in Wine's WoW64 mode, with Wine's 32-bit DLLs.
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required. tests/install_test_tools.sh installs the tools, as root, on Debian 12.
 set -euo pipefail
@@ -161,9 +161,22 @@ fi
 stage "Windows builds"
 if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
    [ -x /usr/lib/wine/wine64 ]; then
+  started=$SECONDS
+  # The 32-bit program runs in Wine's WoW64 mode, with Wine's 32-bit DLLs from where
+  # tests/install_test_tools.sh unpacks them; without them it is only built and checked.
+  wine_i386_dlls=${WINE_I386_DLLS:-/opt/sudoku-solver-tests/libwine-i386/usr/lib/i386-linux-gnu/wine}
+  if [ ! -f "$wine_i386_dlls/i386-windows/ntdll.dll" ]; then
+    if [ "${CI:-}" = true ]; then
+      echo "FAILED: Wine's 32-bit DLLs are missing from $wine_i386_dlls, and every stage is required under CI"
+      exit 1
+    fi
+    echo "SKIPPED: running the 32-bit program: Wine's 32-bit DLLs are not in $wine_i386_dlls (tests/install_test_tools.sh unpacks them)"
+  fi
   for arch in i686 x86_64; do
+    dlls=()
+    [ "$arch" = i686 ] && dlls=(-DSUDOKU_WINE_I386_DLLS="$wine_i386_dlls")
     cmake -S . -B "build-win-$arch" -G Ninja -DSUDOKU_WERROR=ON \
-      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake"
+      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" "${dlls[@]}"
     cmake --build "build-win-$arch" -j "$jobs"
     (cd "build-win-$arch" && cpack)
     contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
@@ -173,6 +186,7 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g
     (cd "build-win-$arch" && sha256sum --check --strict sudoku-solver-*.zip.sha256)
     ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
   done
+  echo "Windows stage: $((SECONDS - started)) s"
 else
   missing "the mingw-w64 cross compilers and Wine (g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64)"
 fi
