@@ -9,6 +9,9 @@
 # NEW   the new engine's commit; empty for the working tree as it is, uncommitted edits included
 # DIR   an existing folder; receives old.so and new.so, and the two source trees
 #
+# NEW_ENGINE_FLAGS, if set, adds compiler flags to the new engine's build only: -DSUDOKU_WITHOUT_...
+# leaves a part out of it (solver/engine_parts.h), as bench/ablate.sh does.
+#
 # It prints which engines these are, a line each ("old engine: ...", "new engine: ..."). Each
 # engine is solver/*.cc (and the platform file the reader needs) of its tree plus
 # bench/engine_entry.cc of this one, compiled with the Release build's flags. Exit status: 0 when
@@ -42,11 +45,12 @@ engine_flags=(-std=c++17 -O3 -DNDEBUG -fno-exceptions -Wall -Wextra -fPIC -fvisi
               -shared -Wl,-z,defs)
 build_engine() {
   local tree=$1 output=$2
+  shift 2
   mkdir -p "$tree/bench"
   cp "$repo/bench/engine_entry.h" "$repo/bench/engine_entry.cc" "$tree/bench/"
   local sources=("$tree"/solver/*.cc "$tree/bench/engine_entry.cc")
   if [ -f "$tree/platform/platform_posix.cc" ]; then sources+=("$tree/platform/platform_posix.cc"); fi
-  g++ "${engine_flags[@]}" -I"$tree" "${sources[@]}" -o "$output"
+  g++ "${engine_flags[@]}" "$@" -I"$tree" "${sources[@]}" -o "$output"
 }
 
 base_id=$(git -C "$repo" rev-parse --short "$base") || exit 2
@@ -59,6 +63,8 @@ else
   fi
   new_id+=")"
 fi
+read -r -a new_flags <<<"${NEW_ENGINE_FLAGS:-}"
+if [ ${#new_flags[@]} -gt 0 ]; then new_id+=" ${new_flags[*]}"; fi
 echo "old engine: $base_id"
 echo "new engine: $new_id"
 
@@ -66,5 +72,5 @@ export_tree "$base" "$work/old"
 export_tree "$new" "$work/new"
 build_engine "$work/old" "$work/old.so" &
 old_build=$!
-build_engine "$work/new" "$work/new.so" || exit 2
+build_engine "$work/new" "$work/new.so" "${new_flags[@]}" || exit 2
 wait "$old_build" || exit 2

@@ -1,6 +1,7 @@
 #include "solver/decision.h"
 
 #include "solver/decision_counters.h"
+#include "solver/engine_parts.h"
 #include "solver/free_search.h"
 #include "solver/learning_search.h"
 #include "solver/order_search.h"
@@ -113,6 +114,7 @@ Check check_of_count(int count, int limit) {
 // kCountUnfinished.
 int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limit, Work budget,
                          DigitBoards& witness, const DigitBoards* guide) {
+  if (!kWithFreeSearch) return kCountUnfinished;
   Work spent = 0;
   const int count = count_solutions(grid, limit, witness, spent, budget, guide);
   scheduler.others += spent;
@@ -124,8 +126,8 @@ int count_by_free_search(Scheduler& scheduler, const DigitBoards& grid, int limi
 // it learned. A grid that leads one of them astray seldom leads the other, and the check ends
 // as soon as one tells; so on such a grid the check takes about twice the faster one's work, not
 // many times the slower one's.
-constexpr int kLearnerCount = 2;
-constexpr Leaning kLeanings[kLearnerCount] = {LeaningConstrained, LeaningOpen};
+constexpr int kLearnerCount = kWithSecondLearner ? 2 : 1;
+constexpr Leaning kLeanings[2] = {LeaningConstrained, LeaningOpen};
 
 // In each check the first search takes this many turns before the other's first, then they
 // alternate (in a branch that comes to dropping, after the turns the first had before it): most
@@ -206,6 +208,7 @@ Work open_digit_count(const DigitBoards& grid) {
 // REQUIRES: `grid` is propagated.
 bool dropping_decides(Scheduler& scheduler, DigitBoards& grid, int limit, DigitBoards& witness,
                       Check& check) {
+  if (!kWithDropping) return false;
   for (int pass = 0; pass < kDropPasses; ++pass) {
     if (order_concludes_before(scheduler, open_digit_count(grid))) {
       check = CheckOrderConcluded;
@@ -301,6 +304,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   // branches mostly hold solutions, far fewer on a dense one. The search gets turns until it has
   // spent what the pass may cost, so that neither costs the check much more than the other would
   // have; on dense grids the pass still comes after one turn.
+  if (!kWithDropping) return check_by_learning(scheduler, learning.searches, 1, branch, witness);
   LearningSearch& first = learning.searches[0];
   const Work pass_cost = open_digit_count(branch);
   const Work first_start = first.work;
@@ -445,7 +449,7 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work) {
   scheduler.order_outcome = run_order_search(scheduler.order, kMatchingAfter);
   // A row, column or box whose digits cannot take nine different cells refutes the grid at
   // once, where the fixed-order search would search it out, one branch after another.
-  if (scheduler.order_outcome == OrderPaused && !every_unit_can_be_filled(known)) {
+  if (kWithMatching && scheduler.order_outcome == OrderPaused && !every_unit_can_be_filled(known)) {
     COUNT_DECISION(puzzles_by_matching);
     work += scheduler.order.work;
     return false;

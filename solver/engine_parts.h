@@ -1,0 +1,32 @@
+// The parts of the decision that a build can leave out, each with a macro of its own, so that
+// the benchmarks can measure what each part buys by timing the engine without it
+// (bench/ablate.sh). The program and its tests build every part.
+
+#ifndef SUDOKU_SOLVER_ENGINE_PARTS_H_
+#define SUDOKU_SOLVER_ENGINE_PARTS_H_
+
+#ifdef SUDOKU_WITHOUT_FREE_SEARCH
+constexpr bool kWithFreeSearch = false;
+#else
+constexpr bool kWithFreeSearch = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_MATCHING
+constexpr bool kWithMatching = false;
+#else
+constexpr bool kWithMatching = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_DROPPING
+constexpr bool kWithDropping = false;
+#else
+constexpr bool kWithDropping = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_SECOND_LEARNER
+constexpr bool kWithSecondLearner = false;
+#else
+constexpr bool kWithSecondLearner = true;
+#endif
+
+#endif  // SUDOKU_SOLVER_ENGINE_PARTS_H_
