@@ -73,7 +73,7 @@ measure_part() {
     wait
     cat "$work/$part.hunt_random.txt" "$work/$part.hunt_start.txt" >"$out/$part.hunt.txt"
     # Worst first, puzzles over the hunt's cap before all others; each puzzle once.
-    awk '/^[0-9]{81} / {
+    awk 'length($1) == 81 && $1 ~ /^[0-9]+$/ {
         key = /cpu-ms>/ ? 1e12 : 0
         if (match($0, /us=[0-9.]+/)) key = substr($0, RSTART + 3, RLENGTH - 3)
         if (!($1 in seen)) { seen[$1] = 1; print key "\t" $1 } }' "$out/$part.hunt.txt" |
