@@ -5,6 +5,7 @@
 #ifndef SUDOKU_SOLVER_BOARD_H_
 #define SUDOKU_SOLVER_BOARD_H_
 
+#include <cassert>
 #include <cstdint>
 
 #include "solver/cell_geometry.h"
@@ -89,8 +90,21 @@ inline void place_digit(Board& board, int cell, int digit) {
   }
 }
 
+// Returns true iff `cell` holds a digit and no other cell of its row, column or box holds it.
+inline bool holds_digit_alone(const Board& board, int cell) {
+  const int digit = board.value[cell];
+  if (digit == 0) return false;
+  for (int band = 0; band < kBoxSize; ++band) {
+    for (std::uint32_t peers = kCellPeers.of[cell][band]; peers != 0; peers &= peers - 1) {
+      if (board.value[band * kBandCells + __builtin_ctz(peers)] == digit) return false;
+    }
+  }
+  return true;
+}
+
 // REQUIRES: the cell holds a digit, and no other cell of its row, column or box holds it.
 inline void clear_cell(Board& board, int cell) {
+  assert(holds_digit_alone(board, cell));
   const int d = board.value[cell] - 1;
   const DigitSet keep = static_cast<DigitSet>(~(1u << d));
   board.value[cell] = 0;

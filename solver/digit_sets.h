@@ -3,6 +3,7 @@
 #ifndef SUDOKU_SOLVER_DIGIT_SETS_H_
 #define SUDOKU_SOLVER_DIGIT_SETS_H_
 
+#include <cassert>
 #include <cstdint>
 
 #include "solver/solver_state.h"
@@ -27,7 +28,10 @@ inline constexpr DigitCounts kDigitCounts;
 inline int digit_count(DigitSet set) { return kDigitCounts.of[set]; }
 
 // REQUIRES: set is not empty.
-inline int lowest_digit(DigitSet set) { return __builtin_ctz(set) + 1; }
+inline int lowest_digit(DigitSet set) {
+  assert(set != 0);
+  return __builtin_ctz(set) + 1;
+}
 
 inline bool is_single_digit(DigitSet set) { return (set & (set - 1)) == 0; }
 

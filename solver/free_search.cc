@@ -1,5 +1,9 @@
 #include "solver/free_search.h"
 
+#include <cassert>
+
+#include "solver/board_checks.h"
+
 namespace {
 
 constexpr std::uint32_t kRowCells = (1u << kGridSize) - 1;
@@ -97,6 +101,8 @@ int rank_places(const DigitBoards& boards, Branch& branch) {
 // settle the most. Returns true iff it is a cell with two digits.
 // REQUIRES: the boards are propagated and not all settled.
 bool choose_branch(const DigitBoards& boards, Branch& branch) {
+  assert(is_propagated(boards));
+  assert(!all_settled(boards));
   branch.count = 0;
   std::uint32_t pairs[kBoxSize];
   for (int band = 0; band < kBoxSize; ++band) {
@@ -206,6 +212,10 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, Work& work,
                     Work budget, const DigitBoards* guide) {
+  assert(is_propagated(boards));
+  assert(!propagation_fails(boards));
+  assert(!all_settled(boards));
+  assert(limit >= 1);
   Count count = {limit, 0, &witness, guide, 0, budget, false};
   DigitBoards copy = boards;
   count_below(count, copy, 0);

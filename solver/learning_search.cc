@@ -1,5 +1,8 @@
 #include "solver/learning_search.h"
 
+#include <cassert>
+
+#include "solver/board_checks.h"
 #include "solver/free_search.h"
 #include "solver/restart_schedule.h"
 
@@ -653,10 +656,21 @@ Stored forbid_solution(Learner& s) {
   return learn_clause(s, literals, size, 0, clause);
 }
 
+// Returns true iff `boards` lie within every grid `search` has counted in.
+[[maybe_unused]] bool within_counted(const LearningSearch& search, const DigitBoards& boards) {
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) {
+      if ((boards.cells[d][band] & ~search.counted_in[d][band]) != 0) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit, Leaning leaning,
                     std::uint32_t store_words) {
+  assert(limit >= 1);
   start(search.learner, boards, leaning, store_words);
   search.limit = limit;
   search.found = 0;
@@ -667,6 +681,9 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.restart = 1;
   search.next_restart = kRestartConflicts;
   search.assumption = -1;
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) search.counted_in[d][band] = boards.cells[d][band];
+  }
   search.forbidding.trail = -1;
 }
 
@@ -696,7 +713,15 @@ bool forget_forbidden_solutions(LearningSearch& search) {
 
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit) {
+  assert(search.limit == 1);
+  assert(within_counted(search, boards));
+  // Whether what narrowed `branch` further follows from its grid alone, only the grid's
+  // solutions could tell; what is checked is that it lies within that grid propagated.
+  assert(lies_within_branch(branch, boards, cell, digit));
   Learner& s = search.learner;
+  for (int d = 0; d < kGridSize; ++d) {
+    for (int band = 0; band < kBoxSize; ++band) search.counted_in[d][band] &= boards.cells[d][band];
+  }
   cancel_until(s, 0);
   search.found = 0;
   search.done = false;

@@ -108,6 +108,9 @@ struct LearningSearch {
   // propagated with it (and maybe narrowed further by what follows from it), rules out.
   int assumption;
   DigitBoards assumed;
+  // [digit - 1][band]: the places that every grid the search has counted in leaves, as
+  // propagate's boards hold them. A grid it is narrowed to must lie within them.
+  std::uint32_t counted_in[kGridSize][kBoxSize];
   // Where the trail and the store stood, and how many times the store had been made room in,
   // when the search forbade its first solution; trail is -1 until then.
   struct {

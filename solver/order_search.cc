@@ -1,5 +1,9 @@
 #include "solver/order_search.h"
 
+#include <cassert>
+
+#include "solver/board_checks.h"
+
 namespace {
 
 // Trying a digit costs a copy of the boards and a propagation: one unit. Placing a digit that
@@ -33,6 +37,8 @@ void enter_grid(OrderSearch& search) {
 }  // namespace
 
 void start_order_search(OrderSearch& search, const Board& board, const DigitBoards& known) {
+  assert(!propagation_fails(known));
+  assert(!all_settled(known));
   search.board = board;
   search.placed_count = 0;
   search.depth = 0;

@@ -1,5 +1,9 @@
 #include "solver/propagation.h"
 
+#include <cassert>
+
+#include "solver/board_checks.h"
+
 namespace {
 
 constexpr std::uint32_t kBandMask = (1u << kBandCells) - 1;
@@ -117,6 +121,9 @@ inline std::uint32_t single_places(std::uint32_t band) {
 // REQUIRES: d == e and d_cells == e_cells, or the two share no cell.
 inline void settle_places(DigitBoards& boards, int d, const std::uint32_t (&d_cells)[kBoxSize],
                           int e, const std::uint32_t (&e_cells)[kBoxSize]) {
+  assert((d == e && d_cells[0] == e_cells[0] && d_cells[1] == e_cells[1] &&
+          d_cells[2] == e_cells[2]) ||
+         ((d_cells[0] & e_cells[0]) | (d_cells[1] & e_cells[1]) | (d_cells[2] & e_cells[2])) == 0);
   const std::uint32_t both[kBoxSize] = {d_cells[0] | e_cells[0], d_cells[1] | e_cells[1],
                                         d_cells[2] | e_cells[2]};
   std::uint32_t d_lost = 0;
@@ -328,6 +335,26 @@ bool digits_can_share_unit(const std::uint32_t (&places)[kGridSize]) {
   return true;
 }
 
+// Returns true iff every digit that `dirty` does not name is as propagation leaves each digit:
+// the rules that look at one digit alone, the pairings in its bands and stacks and the settling
+// of a place left alone in its row, meet no contradiction and change nothing. A digit that
+// changed since it was last propagated may still pass; one that fails has changed.
+[[maybe_unused]] bool clean_digits_hold(const DigitBoards& boards) {
+  for (int d = 0; d < kGridSize; ++d) {
+    if ((boards.dirty >> d & 1) != 0) continue;
+    const std::uint32_t* const bands = boards.cells[d];
+    const std::uint32_t keep = pair_columns_with_boxes(bands[0], bands[1], bands[2]);
+    for (int band = 0; band < kBoxSize; ++band) {
+      if (bands[band] == 0 || pair_rows_with_boxes(bands[band]) != bands[band] ||
+          (bands[band] & ~kTables.column_cells[keep >> (kGridSize * band) & kLineMask]) != 0 ||
+          (single_places(bands[band]) & ~boards.settled[band]) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint32_t places_paired_in_band(std::uint32_t band) { return pair_rows_with_boxes(band); }
@@ -384,6 +411,7 @@ bool every_unit_can_be_filled(const DigitBoards& boards) {
 }
 
 void load_givens(DigitBoards& boards, const std::uint8_t (&value)[kCellCount]) {
+  assert(no_unit_repeats_a_digit(value));
   for (auto& digit_bands : boards.cells) {
     for (std::uint32_t& band : digit_bands) band = kBandMask;
   }
@@ -428,6 +456,7 @@ void remove_candidate(DigitBoards& boards, int cell, int digit) {
 }
 
 bool propagate(DigitBoards& boards) {
+  assert(clean_digits_hold(boards));
   for (;;) {
     while (boards.dirty != 0) {
       const int d = __builtin_ctz(boards.dirty);
@@ -446,6 +475,7 @@ bool propagate(DigitBoards& boards) {
 }
 
 bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped) {
+  assert(is_propagated(boards));
   dropped = false;
   for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
     const DigitSet digits = cell_digits(boards, cell);
@@ -476,5 +506,7 @@ DigitSet cell_digits(const DigitBoards& boards, int cell) {
 }
 
 int settled_digit(const DigitBoards& boards, int cell) {
-  return lowest_digit(cell_digits(boards, cell));
+  const DigitSet digits = cell_digits(boards, cell);
+  assert(digits != 0 && is_single_digit(digits));
+  return lowest_digit(digits);
 }

@@ -11,6 +11,7 @@
 #ifndef SUDOKU_SOLVER_PROPAGATION_H_
 #define SUDOKU_SOLVER_PROPAGATION_H_
 
+#include <cassert>
 #include <cstdint>
 
 #include "solver/cell_geometry.h"
@@ -79,6 +80,7 @@ bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropp
 // may become a library call.
 // REQUIRES: band < 1 << 27.
 inline int count_band_cells(std::uint32_t band) {
+  assert(band < 1u << kBandCells);
   return digit_count(static_cast<DigitSet>(band & kAllDigits)) +
          digit_count(static_cast<DigitSet>(band >> kGridSize & kAllDigits)) +
          digit_count(static_cast<DigitSet>(band >> (2 * kGridSize)));
