@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of the project:
 #   1. the native build: unit, differential and report tests;
-#   2. the solver's tests of that build under Valgrind's memcheck;
+#   2. the solver's tests under Valgrind's memcheck, built again with the solver's asserts on;
 #   3. in a clone of the current commit, made in an empty temporary folder: README's first
 #      command where GoogleTest cannot be found, then the same native build and tests as in 1
 #      (the suite must need nothing outside the repository);
 #   4. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
-#   5. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), then the
-#      fast puzzle fuzzer for FUZZ_SECONDS (default 60) and the differential fuzzer, which also
-#      runs the plain reference, for DIFFERENTIAL_FUZZ_SECONDS (default 30);
+#   5. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang), with the
+#      solver's asserts on, then the fast puzzle fuzzer for FUZZ_SECONDS (default 60) and the
+#      differential fuzzer, which also runs the plain reference, for DIFFERENTIAL_FUZZ_SECONDS
+#      (default 30);
 #   6. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
@@ -40,10 +41,15 @@ stage "The solver's tests under Valgrind's memcheck"
 # Memcheck sees what the sanitizers do not: a decision taken on memory never written. The hunted
 # corpora and the decision's cases reach every part of the decision; the differential tests,
 # which run the plain reference too, would take minutes here and are left to the other stages.
+# The tests are built in a folder of their own with the solver's asserts on (RelWithDebInfo
+# without its NDEBUG), so that each precondition the searches state is checked on the way.
 if command -v valgrind >/dev/null; then
-  valgrind -q --error-exitcode=1 build/tests/sudoku_tests \
+  cmake -S . -B build-asserts -G Ninja -DCMAKE_CXX_COMPILER=g++ -DSUDOKU_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
+  cmake --build build-asserts -j "$jobs" --target sudoku_tests decision_tests
+  valgrind -q --error-exitcode=1 build-asserts/tests/sudoku_tests \
     --gtest_filter='HuntedCorpora.*:Solve.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*'
-  valgrind -q --error-exitcode=1 build/tests/decision_tests
+  valgrind -q --error-exitcode=1 build-asserts/tests/decision_tests
 else
   missing "valgrind"
 fi
@@ -134,8 +140,10 @@ echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long)
   >"$probe/probe.cc"
 if command -v clang++ >/dev/null &&
    clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" 2>/dev/null; then
+  # RelWithDebInfo without its NDEBUG: the solver's asserts stay on.
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUDOKU_WERROR=ON -DSUDOKU_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" \
+    -DSUDOKU_WERROR=ON -DSUDOKU_FUZZ=ON \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake --build build-sanitize -j "$jobs"
   # The plain reference solver is many times slower here; compare fewer of the hardest puzzles.
