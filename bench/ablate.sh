@@ -5,7 +5,7 @@
 #
 #   bash bench/ablate.sh [--out DIR] [--passes N] [--hunt-seconds S] [--jobs N] [PART...]
 #
-# PART            free_search, matching, dropping or second_learner (default: all four)
+# PART            free_search, matching or second_learner (default: all three)
 # --out DIR       where the reports go (default ablation/, made if missing): for each PART,
 #                 PART.corpora.txt (compare_engines.sh over every corpus), PART.hunt.txt (two
 #                 time hunts against the engine without it: from random 12-24-given grids and
@@ -40,10 +40,10 @@ while [ $# -gt 0 ]; do
     *) parts+=("$1"); shift ;;
   esac
 done
-[ ${#parts[@]} -gt 0 ] || parts=(free_search matching dropping second_learner)
+[ ${#parts[@]} -gt 0 ] || parts=(free_search matching second_learner)
 for part in "${parts[@]}"; do
   case $part in
-    free_search | matching | dropping | second_learner) ;;
+    free_search | matching | second_learner) ;;
     *) echo "ablate.sh: unknown part $part" >&2; exit 2 ;;
   esac
 done

@@ -30,7 +30,6 @@ constexpr NamedCounter kCounters[] = {
     {"branches_by_propagation", &DecisionCounters::branches_by_propagation},
     {"checks", &DecisionCounters::checks},
     {"checks_by_free_search", &DecisionCounters::checks_by_free_search},
-    {"checks_by_dropping", &DecisionCounters::checks_by_dropping},
     {"checks_by_learning", &DecisionCounters::checks_by_learning},
     {"checks_cut_by_order", &DecisionCounters::checks_cut_by_order},
     {"counts_led_by_learning", &DecisionCounters::counts_led_by_learning},

@@ -20,7 +20,6 @@ struct DecisionCounters {
   std::uint64_t checks;
   // Checks: the part that concluded each.
   std::uint64_t checks_by_free_search;
-  std::uint64_t checks_by_dropping;
   std::uint64_t checks_by_learning;
   std::uint64_t checks_cut_by_order;
   // Of those by the free search, the counts to two it decided led by a learning search's first

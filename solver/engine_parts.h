@@ -17,12 +17,6 @@ constexpr bool kWithMatching = false;
 constexpr bool kWithMatching = true;
 #endif
 
-#ifdef SUDOKU_WITHOUT_DROPPING
-constexpr bool kWithDropping = false;
-#else
-constexpr bool kWithDropping = true;
-#endif
-
 #ifdef SUDOKU_WITHOUT_SECOND_LEARNER
 constexpr bool kWithSecondLearner = false;
 #else

@@ -26,6 +26,10 @@
 // refutes may cost it a conflict for every choice, one it solves one for every ten.
 constexpr Work kChoiceWork = 7;
 constexpr Work kConflictWork = 14;
+// Starting a search, some 1.7 microseconds, and narrowing it to a branch with what that draws at
+// once, some 0.5, in the same units; their callers count them.
+constexpr Work kLearningStartWork = 8;
+constexpr Work kNarrowingWork = 3;
 
 // The words of the store that holds the learned clauses. The hardest grids known need no more
 // than two thirds of it (with 4096 words they take the same work); when it fills, the search
@@ -144,8 +148,7 @@ bool forget_forbidden_solutions(LearningSearch& search);
 // that asks of many branches in turn learns each lesson once.
 // REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies
 // within every grid the search counted in before; `branch` is `boards` with `digit` settled in
-// `cell`, propagated, and narrowed further only by what follows from that grid alone (as
-// dropping its failing digits narrows it).
+// `cell`, propagated.
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
@@ -153,5 +156,13 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
 // kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all cells
 // settled. A search that has told, or given up, tells the same again.
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
+
+// The work a search has spent since it was started (in choices and conflicts), the solutions it
+// has found, and the first of them (if it found any).
+inline Work learning_work(const LearningSearch& search) { return search.work; }
+inline int learning_found(const LearningSearch& search) { return search.found; }
+inline const DigitBoards& learning_first_solution(const LearningSearch& search) {
+  return search.first;
+}
 
 #endif  // SUDOKU_SOLVER_LEARNING_SEARCH_H_

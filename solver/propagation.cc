@@ -474,27 +474,6 @@ bool propagate(DigitBoards& boards) {
   }
 }
 
-bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped) {
-  assert(is_propagated(boards));
-  dropped = false;
-  for (int cell = 0; cell < kCellCount && !all_settled(boards); ++cell) {
-    const DigitSet digits = cell_digits(boards, cell);
-    if (is_single_digit(digits)) continue;
-    for (DigitSet left = digits; left != 0; left &= left - 1) {
-      ++probes;
-      DigitBoards copy = boards;
-      const int digit = lowest_digit(left);
-      if (settle_cell(copy, cell, digit) && propagate(copy)) continue;
-      remove_candidate(boards, cell, digit);
-      if (!propagate(boards)) return false;
-      // The cell's digits have changed; the next pass looks at it again.
-      dropped = true;
-      break;
-    }
-  }
-  return true;
-}
-
 DigitSet cell_digits(const DigitBoards& boards, int cell) {
   const int band = cell_band(cell);
   const std::uint32_t bit = cell_band_bit(cell);

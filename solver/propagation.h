@@ -68,14 +68,6 @@ bool places_paired_in_stack(const std::uint32_t (&bands)[kBoxSize], int stack,
 // approximate). Changes nothing.
 bool every_unit_can_be_filled(const DigitBoards& boards);
 
-// In one pass over the cells, settles each digit of each open cell on a copy of the boards, and
-// takes from the boards every digit whose copy fails to propagate; `dropped` tells whether any
-// went. This sees what the rules meet only at the end of a chain of several placements, and a
-// search only after thousands of steps; it costs a propagation per digit tried, each counted in
-// `probes`. Returns false iff the boards fail.
-// REQUIRES: the boards are propagated.
-bool drop_failing_digits(DigitBoards& boards, std::uint64_t& probes, bool& dropped);
-
 // The cells of a band word, three table lookups: cheaper than arithmetic, and a popcount builtin
 // may become a library call.
 // REQUIRES: band < 1 << 27.

@@ -86,9 +86,9 @@ TEST(LearningSearch, StopsWhenItsWorkRunsOutAndTellsOnce) {
   expect_solution_of(witness, puzzle);
 }
 
-// How the walk hands a branch to the search: propagated; narrowed further by dropping its failing
-// digits; or propagated for a short turn first, then narrowed again to what dropping left.
-enum Narrowing { NarrowedByPropagation, NarrowedByDropping, NarrowedAgainAfterATurn };
+// How the walk hands a branch to the search: narrowed to it once; or narrowed, given a short turn,
+// and narrowed again, as a search is that the other one beat to a branch before.
+enum Narrowing { NarrowedOnce, NarrowedAgainAfterATurn };
 
 // Walks down a grid to a solution as the solver's walk does: at each first open cell it asks, of
 // one search narrowed in turn to each branch, whether that digit holds a solution, and the free
@@ -103,11 +103,9 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
       "000070000800940000400008000000000003000090720000000005200004070704080000900007006",
       "000000000000000000001023000000004030005000260070500800000700004002000000803000000",
   };
-  for (const Narrowing narrowing :
-       {NarrowedByPropagation, NarrowedByDropping, NarrowedAgainAfterATurn}) {
+  for (const Narrowing narrowing : {NarrowedOnce, NarrowedAgainAfterATurn}) {
     SCOPED_TRACE("narrowing " + std::to_string(narrowing));
-    // Branches the search refuted, over both puzzles: where dropping refutes every branch of one
-    // puzzle itself, the other's must still be refuted by what the search learns.
+    // Branches the search refuted, over both puzzles.
     int refuted = 0;
     for (const std::string puzzle : puzzles) {
       SCOPED_TRACE(puzzle);
@@ -132,30 +130,21 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
               Work work = 0;
               expected = count_solutions(branch, 1, expected_witness, work, 100000000);
               ASSERT_NE(expected, kCountUnfinished);
-              DigitBoards assumed = branch;
-              Work probes = 0;
-              bool dropped = false;
-              if (narrowing != NarrowedByPropagation &&
-                  (!drop_failing_digits(assumed, probes, dropped) || all_settled(assumed))) {
-                // Dropping decided the branch itself, as the walk would take it.
-                EXPECT_EQ(all_settled(assumed) ? 1 : 0, expected);
-              } else {
-                const std::uint64_t before = search.choices;
-                DigitBoards witness = {};
-                if (narrowing == NarrowedAgainAfterATurn) {
-                  narrow_learning(search, grid, branch, cell, digit);
-                  run_learning(search, search.work + 20, witness);
-                }
-                narrow_learning(search, grid, assumed, cell, digit);
-                ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
-                if (expected == 0 && round == 0) ++refuted;
-                if (expected == 0 && round == 1) {
-                  EXPECT_EQ(search.choices, before);
-                }
-                if (expected == 1) {
-                  expect_solution_of(witness, puzzle);
-                  EXPECT_EQ(settled_digit(witness, cell), digit);
-                }
+              const std::uint64_t before = search.choices;
+              DigitBoards witness = {};
+              if (narrowing == NarrowedAgainAfterATurn) {
+                narrow_learning(search, grid, branch, cell, digit);
+                run_learning(search, search.work + 20, witness);
+              }
+              narrow_learning(search, grid, branch, cell, digit);
+              ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
+              if (expected == 0 && round == 0) ++refuted;
+              if (expected == 0 && round == 1) {
+                EXPECT_EQ(search.choices, before);
+              }
+              if (expected == 1) {
+                expect_solution_of(witness, puzzle);
+                EXPECT_EQ(settled_digit(witness, cell), digit);
               }
             }
             if (expected == 1 && !found) {
