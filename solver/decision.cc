@@ -389,19 +389,19 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work, Work head_
   return true;
 }
 
-bool decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work) {
+OrderOutcome decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work,
+                                   Work budget) {
   assert(no_unit_repeats_a_digit(board.value) && is_propagated(known) &&
          !propagation_fails(known));
   if (all_settled(known)) {
     take_solution(board, known);
-    return true;
+    return OrderFoundAnswer;
   }
   OrderSearch order;
   order.work = 0;
   start_order_search(order, board, known);
-  const OrderOutcome outcome = run_order_search(order, ~Work{0});
+  const OrderOutcome outcome = run_order_search(order, budget);
   work += order.work;
-  if (outcome != OrderFoundAnswer) return false;
-  board = order.board;
-  return true;
+  if (outcome == OrderFoundAnswer) board = order.board;
+  return outcome;
 }

@@ -18,6 +18,7 @@
 #define SUDOKU_SOLVER_DECISION_H_
 
 #include "solver/board.h"
+#include "solver/order_search.h"
 #include "solver/propagation.h"
 #include "solver/schedule.h"
 #include "solver/work.h"
@@ -30,8 +31,11 @@
 bool decide_board(Board& board, const DigitBoards& known, Work& work,
                   Work head_start = kOrderHeadStart);
 
-// The same, by the fixed-order search alone: what the bound of decide_board is measured against.
+// The same by the fixed-order search alone, which the bound of decide_board is stated over,
+// within `budget` units: OrderFoundAnswer with the board completed, OrderExhausted if there is no
+// solution, or OrderPaused with the budget spent.
 // REQUIRES: as decide_board.
-bool decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work);
+OrderOutcome decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work,
+                                   Work budget);
 
 #endif  // SUDOKU_SOLVER_DECISION_H_
