@@ -151,6 +151,17 @@ TEST(Solve, PuzzlesThatTookThePlainOrderSecondsKeepTheirAnswers) {
   }
 }
 
+// A free search that gives up on the walk's first count, taken for one that found a single
+// solution, makes its witness the answer: here that witness is not the fixed order's first
+// solution. The answer is the plain reference's.
+TEST(Solve, AnUnfinishedCountIsNotTakenForASingleSolution) {
+  SolverState state = state_from_digits(
+      "400050006020000305050000000040000200503006000200340000000700000000100000000000052");
+  ASSERT_TRUE(solve(state));
+  EXPECT_EQ(grid_digits(state.grid),
+            "431852796829467315657913428146578239573296184298341567362785941985124673714639852");
+}
+
 TEST(Solve, ClashingGivensLeaveTheGridAsItWas) {
   // (9, 9) is a forced single, but the 2 at (1, 1) repeats row 1's 2.
   std::string puzzle = with_blanks(kValidSolution, {80});
