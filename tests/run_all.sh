@@ -47,8 +47,9 @@ if command -v valgrind >/dev/null; then
   cmake -S . -B build-asserts -G Ninja -DCMAKE_CXX_COMPILER=g++ -DSUDOKU_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
   cmake --build build-asserts -j "$jobs" --target sudoku_tests decision_tests
-  valgrind -q --error-exitcode=1 build-asserts/tests/sudoku_tests \
-    --gtest_filter='HuntedCorpora.*:Solve.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*'
+  # The bound's test on the grids the fixed-order search alone decides within 20 000 units.
+  SUDOKU_BOUND_ORDER_LIMIT=20000 valgrind -q --error-exitcode=1 build-asserts/tests/sudoku_tests \
+    --gtest_filter='HuntedCorpora.*:Solve.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*:DecisionBound.*'
   valgrind -q --error-exitcode=1 build-asserts/tests/decision_tests
 else
   missing "valgrind"
@@ -118,10 +119,12 @@ if [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ]
       [ "$(od -An -j4 -N1 -tu1 "$program" | tr -d ' ')" = 1 ] ||
         { echo "FAILED: $program is not a 32-bit program"; exit 1; }
     done
-    # Emulated, the plain reference solver is several times slower: compare fewer of the
-    # hardest puzzles (most of the multi-solution set still is). The many-files run is kept
-    # whole: it takes some 20 seconds emulated.
-    SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-i386 --output-on-failure -j "$jobs"
+    # Emulated, the plain reference solver and the fixed-order search alone are several times
+    # slower: compare fewer of the hardest puzzles (most of the multi-solution set still is),
+    # and hold the bound on fewer. The many-files run is kept whole: it takes some 20 seconds
+    # emulated.
+    SUDOKU_REFERENCE_NODE_LIMIT=20000 SUDOKU_BOUND_ORDER_LIMIT=200000 \
+      ctest --test-dir build-i386 --output-on-failure -j "$jobs"
     echo "32-bit stage: $((SECONDS - started)) s"
   elif [ "${CI:-}" = true ]; then
     echo "FAILED: binfmt_misc cannot run 32-bit programs here, and every stage is required under CI"
@@ -146,8 +149,10 @@ if command -v clang++ >/dev/null &&
     -DSUDOKU_WERROR=ON -DSUDOKU_FUZZ=ON \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
   cmake --build build-sanitize -j "$jobs"
-  # The plain reference solver is many times slower here; compare fewer of the hardest puzzles.
-  SUDOKU_REFERENCE_NODE_LIMIT=20000 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  # The plain reference solver and the fixed-order search alone are many times slower here:
+  # compare fewer of the hardest puzzles, and hold the bound on fewer.
+  SUDOKU_REFERENCE_NODE_LIMIT=20000 SUDOKU_BOUND_ORDER_LIMIT=200000 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
   bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/puzzle_fuzzer" "${FUZZ_SECONDS:-60}"
   bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/differential_fuzzer" \
     "${DIFFERENTIAL_FUZZ_SECONDS:-30}"
