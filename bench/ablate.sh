@@ -9,8 +9,8 @@
 # --out DIR       where the reports go (default ablation/, made if missing): for each PART,
 #                 PART.corpora.txt (compare_engines.sh over every corpus), PART.hunt.txt (two
 #                 time hunts against the engine without it: from random 12-24-given grids and
-#                 from the hunted corpora) and PART.finds.txt (the hunts' 20 worst finds, each
-#                 timed on both engines, 9 passes)
+#                 from the hunted corpora), PART.worst.txt (their 20 worst finds, as a corpus)
+#                 and PART.finds.txt (those timed on both engines, 9 passes)
 # --passes N      passes of compare_engines.sh over each public corpus (default 5)
 # --hunt-seconds  the length of each of the two hunts (default 600; 0 for no hunts)
 # --jobs N        parts measured at once (default 1). Each part runs its two hunts side by side,
@@ -77,13 +77,13 @@ measure_part() {
         key = /cpu-ms>/ ? 1e12 : 0
         if (match($0, /us=[0-9.]+/)) key = substr($0, RSTART + 3, RLENGTH - 3)
         if (!($1 in seen)) { seen[$1] = 1; print key "\t" $1 } }' "$out/$part.hunt.txt" |
-      sort -t$'\t' -k1,1gr | head -20 | cut -f2 >"$work/$part.finds.txt"
+      sort -t$'\t' -k1,1gr | head -20 | cut -f2 >"$out/$part.worst.txt"
   fi
   NEW_ENGINE_FLAGS=$flag bash "$repo/bench/compare_engines.sh" --base HEAD --passes "$passes" \
       >"$out/$part.corpora.txt" 2>&1 || echo "ablate.sh: $part: see $out/$part.corpora.txt" >&2
-  if [ -s "$work/$part.finds.txt" ]; then
+  if [ -s "$out/$part.worst.txt" ]; then
     NEW_ENGINE_FLAGS=$flag bash "$repo/bench/compare_engines.sh" --base HEAD --passes 9 --list \
-        "$work/$part.finds.txt" >"$out/$part.finds.txt" 2>&1 ||
+        "$out/$part.worst.txt" >"$out/$part.finds.txt" 2>&1 ||
       echo "ablate.sh: $part: see $out/$part.finds.txt" >&2
   fi
 }

@@ -32,7 +32,6 @@ constexpr NamedCounter kCounters[] = {
     {"checks_by_free_search", &DecisionCounters::checks_by_free_search},
     {"checks_by_learning", &DecisionCounters::checks_by_learning},
     {"checks_cut_by_order", &DecisionCounters::checks_cut_by_order},
-    {"counts_led_by_learning", &DecisionCounters::counts_led_by_learning},
     {"walk_unique_answers", &DecisionCounters::walk_unique_answers},
     {"walk_descents", &DecisionCounters::walk_descents},
     {"order_moves", &DecisionCounters::order_moves},

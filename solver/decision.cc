@@ -155,36 +155,18 @@ Check narrow_learners(Scheduler& scheduler, const DigitBoards& known, const Digi
 }
 
 // Runs the learning searches, started or narrowed, in turns until one tells: the first
-// kFirstSearchTurns turns, then the two alternately. Counting `grid`'s solutions to two, the free
-// search gets one run led by the first solution a learning search finds; the searches were then
-// started on `grid`.
-Check check_by_learning(Scheduler& scheduler, int limit, const DigitBoards& grid,
-                        DigitBoards& witness) {
+// kFirstSearchTurns turns, then the two alternately.
+Check check_by_learning(Scheduler& scheduler, int limit, DigitBoards& witness) {
   Work end[kLearnerCount];
   for (int k = 0; k < kLearnerCount; ++k) {
     end[k] = learning_work(scheduler.learners[k]) + kLearningTurn;
   }
-  bool led_run = false;
   for (int taken = 0;; ++taken) {
     const int k = taken < kFirstSearchTurns ? 0 : (taken - kFirstSearchTurns + 1) % kLearnerCount;
     LearningSearch& search = scheduler.learners[k];
     const int learned = learning_turn(scheduler, search, end[k], witness);
     if (learned == kOrderConcluded) return CheckOrderConcluded;
     if (learned != kCountUnfinished) return check_of_count(learned, limit);
-    // Counting to two, the learning searches may take many times as long for the second
-    // solution as for the first, which only a clause of some sixty cells then forbids. The
-    // second often differs from the first in a few cells that the free search, led by the
-    // first, tries last: once, it gets a run.
-    if (limit == 2 && !led_run && learning_found(search) == 1) {
-      led_run = true;
-      const int count = free_search_turn(scheduler, grid, 2, kCountToTwoWork, witness,
-                                         &learning_first_solution(search));
-      if (count == kOrderConcluded) return CheckOrderConcluded;
-      if (count != kCountUnfinished) {
-        COUNT_DECISION(counts_led_by_learning);
-        return check_of_count(count, 2);
-      }
-    }
     end[k] += kLearningTurn;
   }
 }
@@ -199,7 +181,7 @@ Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoar
   if (count != kCountUnfinished) return check_of_count(count, 2);
   if (start_learners(scheduler, known, 2, false)) return CheckOrderConcluded;
   scheduler.learning_stage = LearningCountingGrid;
-  return check_by_learning(scheduler, 2, known, witness);
+  return check_by_learning(scheduler, 2, witness);
 }
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
@@ -229,7 +211,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     const Check narrowed = narrow_learners(scheduler, known, branch, cell, digit, witness);
     if (narrowed != CheckSolutionsFound) return narrowed;
   }
-  return check_by_learning(scheduler, 1, branch, witness);
+  return check_by_learning(scheduler, 1, witness);
 }
 
 // What settling one digit in one cell of a grid left.

@@ -8,8 +8,7 @@
 //   proof asked of searches in no fixed order: one run of the free search (free_search.h), then
 //   two learning searches that choose differently (learning_search.h), in turns until one
 //   tells, kept from check to check with all they learned. First the walk counts the grid's
-//   solutions to two, and a grid with one has it for the answer; there the first solution a
-//   learning search finds leads the free search once, to a second near it.
+//   solutions to two, and a grid with one has it for the answer.
 // Whenever the walk descends, or refutes the branch the fixed-order search is in, that search
 // moves to the walk's grid, never adding to its own work. Both searches are complete, so every
 // grid is decided.

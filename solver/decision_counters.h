@@ -22,9 +22,6 @@ struct DecisionCounters {
   std::uint64_t checks_by_free_search;
   std::uint64_t checks_by_learning;
   std::uint64_t checks_cut_by_order;
-  // Of those by the free search, the counts to two it decided led by a learning search's first
-  // solution.
-  std::uint64_t counts_led_by_learning;
   // What the walk did with a check's answer: a branch with exactly one solution is the answer; a
   // branch with solutions is entered.
   std::uint64_t walk_unique_answers;

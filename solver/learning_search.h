@@ -157,12 +157,7 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
 // settled. A search that has told, or given up, tells the same again.
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
 
-// The work a search has spent since it was started (in choices and conflicts), the solutions it
-// has found, and the first of them (if it found any).
+// The work a search has spent since it was started, in choices and conflicts.
 inline Work learning_work(const LearningSearch& search) { return search.work; }
-inline int learning_found(const LearningSearch& search) { return search.found; }
-inline const DigitBoards& learning_first_solution(const LearningSearch& search) {
-  return search.first;
-}
 
 #endif  // SUDOKU_SOLVER_LEARNING_SEARCH_H_

@@ -36,8 +36,8 @@ constexpr Work kMatchingWork = 2;
 // The free search's one run on each branch the walk checks: most branches it decides at all, it
 // decides within this.
 constexpr Work kFreeSearchWork = 192;
-// Its run counting the whole grid's solutions to two, and its run led by a learning search's
-// first solution to a second: proving a solution unique takes longer than finding one.
+// Its run counting the whole grid's solutions to two: proving a solution unique takes longer
+// than finding one.
 constexpr Work kCountToTwoWork = 384;
 // What a run of the free search costs beyond its budget: the matching it starts with, and what its
 // last choice may spend past the budget, on the most open grid.
