@@ -20,6 +20,18 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$here/data/solvable.txt" "$here/data/unsolvable.txt" .
 
+# Runs the program under `ulimit -n LIMIT` on the rest of the arguments, then sets `status`,
+# `solved` and `failed`: the exit status, and, counted in the Shift_JIS report, the solution
+# headings and the load-failure lines.
+run_under_descriptor_limit() {
+  local limit=$1
+  shift
+  (ulimit -n "$limit" && exec "$program" "$@" 2>report.txt </dev/null)
+  status=$?
+  solved=$(LC_ALL=C grep -c $'^\x89\xf0 - ' report.txt)
+  failed=$(LC_ALL=C grep -c $'\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd' report.txt)
+}
+
 case $case_name in
   one_read_per_file)
     require_tool strace
@@ -42,11 +54,7 @@ case $case_name in
   open_file_limit)
     args=()
     for _ in $(seq 20); do args+=(solvable.txt); done
-    (ulimit -n 12 && exec "$program" "${args[@]}" 2>report.txt </dev/null)
-    status=$?
-    # Counted in the Shift_JIS report: the solution heading, and the load-failure text.
-    solved=$(LC_ALL=C grep -c $'^\x89\xf0 - ' report.txt)
-    failed=$(LC_ALL=C grep -c $'\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd' report.txt)
+    run_under_descriptor_limit 12 "${args[@]}"
     echo "exit status $status; $solved of 20 files solved, $failed failed to load"
     [ "$status" -eq 0 ] && [ "$solved" -eq 20 ] && [ "$failed" -eq 0 ] ||
       { echo "expected all 20 files solved under the limit"; exit 1; }
@@ -57,10 +65,7 @@ case $case_name in
     mkdir folder
     args=()
     for _ in $(seq 20); do args+=(folder); done
-    (ulimit -n 16 && exec "$program" "${args[@]}" solvable.txt 2>report.txt </dev/null)
-    status=$?
-    solved=$(LC_ALL=C grep -c $'^\x89\xf0 - ' report.txt)
-    failed=$(LC_ALL=C grep -c $'^folder\x82\xcc\x93\xc7\x82\xdd\x8d\x9e\x82\xdd' report.txt)
+    run_under_descriptor_limit 16 "${args[@]}" solvable.txt
     echo "exit status $status; $failed of 20 directories failed to load, $solved file solved"
     [ "$status" -eq 0 ] && [ "$failed" -eq 20 ] && [ "$solved" -eq 1 ] ||
       { echo "expected 20 load failures and the file after them solved"; exit 1; }
