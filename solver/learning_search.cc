@@ -1,27 +1,24 @@
-// The search is written as conflict-driven clause-learning solvers usually are, in these words:
+// The search is written as conflict-driven clause-learning solvers usually are, in their words:
 //
-// statement, variable  "cell c holds digit d", a Var; it is asserted, denied or open.
-// literal              a statement asserted or denied, a Lit; it is true, false or open.
-// level                how many choices stand: level 0 holds what the grid and the search's
-//                      lessons force, and each choice opens the next level.
-// trail                the literals made true, in the order they were.
-// reason               why a literal is true: a choice, or a clause whose other literals are all
-//                      false, read off a rule, a learned clause or a pairing rule.
-// clause               "one of these literals is true".
-// watch, blocker       a stored clause is looked at only when one of its two watched literals is
-//                      made false, and not even then if its watch's blocker literal is true.
-// conflict             a clause all of whose literals are false.
+// statement, variable  "cell c holds digit d", a Var: asserted, denied or open.
+// literal     a statement asserted or denied, a Lit: true, false or open.
+// level       how many choices stand; level 0 holds what the grid and the lessons force.
+// trail       the literals made true, in the order they were.
+// reason      why a literal is true: a choice, or a clause all of whose other literals are false,
+//             read off a rule, a learned clause or a pairing rule.
+// clause      "one of these literals is true".
+// watch, blocker  a stored clause is looked at only when one of its two watched literals is made
+//             false, and not even then if that watch's blocker, one of its literals, is true.
+// conflict    a clause all of whose literals are false.
 // lesson, learned clause  what analyze draws from a conflict: a clause that forbids the choices
-//                      that led to it, which the search stores and goes back to assert.
-// restart              going back to level 0, keeping what was learned.
-// assumption           the literal that narrow_learning counts under, chosen at level 1.
-// store                the words that hold the learned clauses.
-// forgetting           making room in a full store by dropping the clauses least likely to help.
+//             that led to it, stored and asserted where the search goes back to.
+// restart     going back to level 0, keeping what was learned.
+// assumption  the literal that narrow_learning counts under, chosen at level 1.
+// store       the words that hold the learned clauses; forgetting makes room in it.
 //
-// The steps: propagate (the rules of one statement per cell and place, the learned clauses, and
-// the pairing rules), analyze and learn, decide, and search_until, their loop. Counting (forbidding a
-// found solution, narrowing to a branch under an assumption, forgetting what forbidding drew)
-// lies on top of them.
+// The steps: propagate (the rules of one digit per cell and place, the learned clauses, the
+// pairing rules), analyze and learn, decide, and their loop, search_until. Counting lies on top:
+// forbidding a found solution, narrowing to a branch, forgetting what forbidding drew.
 
 #include "solver/learning_search.h"
 
@@ -152,14 +149,27 @@ void cancel_until(Learner& s, int level) {
   s.level_now = level;
 }
 
+// Denies each open statement that `boards` rule out, for `kind` and `reason`. Returns false if
+// one of them holds.
+bool deny_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uint16_t reason) {
+  bool holds = true;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const DigitSet digits = cell_digits(boards, cell);
+    for (int d = 0; d < kGridSize; ++d) {
+      const Var v = cell * kGridSize + d;
+      if ((digits & digit_bit(d + 1)) != 0 || s.value[v] < 0) continue;
+      if (s.value[v] > 0) holds = false;
+      if (s.value[v] == 0) assign(s, denied(v), kind, reason);
+    }
+  }
+  return holds;
+}
+
 // Clauses and their watches.
 
 std::uint32_t clause_size(const Learner& s, std::uint32_t clause) { return s.store[clause]; }
 
 std::uint16_t* clause_literals(Learner& s, std::uint32_t clause) {
-  return &s.store[clause + kClauseHeader];
-}
-const std::uint16_t* clause_literals(const Learner& s, std::uint32_t clause) {
   return &s.store[clause + kClauseHeader];
 }
 
@@ -179,10 +189,14 @@ void watch_clause(Learner& s, std::uint32_t clause) {
   }
 }
 
-// Watches every stored clause anew.
-void watch_all(Learner& s) {
+void clear_watches(Learner& s) {
   for (std::uint16_t& head : s.watches) head = kNoWatch;
   s.watch_count = 0;
+}
+
+// Watches every stored clause anew.
+void watch_all(Learner& s) {
+  clear_watches(s);
   for (std::uint32_t clause = 0; clause < s.store_used;
        clause += kClauseHeader + clause_size(s, clause)) {
     watch_clause(s, clause);
@@ -333,9 +347,10 @@ bool propagate_pairing(Learner& s, Conflict& conflict) {
 bool propagate(Learner& s, Conflict& conflict) {
   for (;;) {
     while (s.queue_head < s.trail_size) {
-      const Var v = var_of(s.trail[s.queue_head++]);
-      if (!propagate_rules(s, v, conflict)) return false;
-      if (!propagate_clauses(s, false_literal(s, v), conflict)) return false;
+      const Lit p = s.trail[s.queue_head++];
+      if (!propagate_rules(s, var_of(p), conflict) || !propagate_clauses(s, ~p, conflict)) {
+        return false;
+      }
     }
     if (!propagate_pairing(s, conflict)) return false;
     if (s.queue_head == s.trail_size) return true;
@@ -399,7 +414,7 @@ void visit_paired(const Learner& s, std::uint16_t reason, int implied, Visit vis
 // Calls `visit` with each literal of a clause: a reason (kind, reason) of statement `implied`,
 // or a conflict (kind, first, second).
 template <typename Visit>
-void for_each_literal(const Learner& s, Reason kind, std::uint16_t reason, int implied, Visit visit) {
+void for_each_literal(Learner& s, Reason kind, std::uint16_t reason, int implied, Visit visit) {
   switch (kind) {
     case kExcluded:
       visit(denied(implied));
@@ -516,8 +531,7 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
 // if that leaves a clause with no literal: no solution remains.
 bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_levels) {
   ++s.forgettings;
-  for (std::uint16_t& head : s.watches) head = kNoWatch;
-  s.watch_count = 0;
+  clear_watches(s);
   const std::uint32_t end = s.store_used;
   s.store_used = 0;
   bool holds = true;
@@ -624,43 +638,6 @@ void decide(Learner& s) {
   assign(s, asserted(best), kChosen, 0);
 }
 
-// Sets up the search on `boards` at level 0: every digit they rule out is denied.
-void start(Learner& s, const DigitBoards& boards, Leaning leaning, std::uint32_t store_words) {
-  for (Var v = 0; v < kStatementCount; ++v) {
-    s.value[v] = 0;
-    s.seen[v] = 0;
-  }
-  for (std::uint8_t& open : s.open) open = kGridSize;
-  for (auto& digit_bands : s.places) {
-    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
-  }
-  s.places_lost = (1u << kGridSize) - 1;
-  for (std::uint16_t& head : s.watches) head = kNoWatch;
-  s.watch_count = 0;
-  s.trail_size = 0;
-  s.queue_head = 0;
-  s.level_now = 0;
-  s.bump = 1;
-  s.store_used = 0;
-  s.forgettings = 0;
-  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    const DigitSet digits = cell_digits(boards, cell);
-    for (int d = 0; d < kGridSize; ++d) {
-      if ((digits & digit_bit(d + 1)) == 0) assign(s, denied(cell * kGridSize + d), kChosen, 0);
-    }
-  }
-  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
-  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
-  const double scale =
-      leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
-  for (Var v = 0; v < kStatementCount; ++v) {
-    int denials = 0;
-    for (const std::uint16_t rule : kRules.of[v]) denials += kGridSize - s.open[rule];
-    s.activity[v] = denials * scale;
-  }
-}
-
 // Counting, on top of the search.
 
 // Loads the solution every statement now holds, as a grid of all givens.
@@ -678,16 +655,8 @@ void assume(LearningSearch& search) {
   Learner& s = search.learner;
   s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
   assign(s, search.assumption, kChosen, 0);
-  const std::uint16_t assumed = static_cast<std::uint16_t>(var_of(search.assumption));
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    const DigitSet digits = cell_digits(search.assumed, cell);
-    for (int d = 0; d < kGridSize; ++d) {
-      const Var v = cell * kGridSize + d;
-      if ((digits & digit_bit(d + 1)) == 0 && s.value[v] == 0) {
-        assign(s, denied(v), kExcluded, assumed);
-      }
-    }
-  }
+  deny_ruled_out(s, search.assumed, kExcluded,
+                 static_cast<std::uint16_t>(var_of(search.assumption)));
 }
 
 // After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
@@ -799,7 +768,35 @@ void search_until(LearningSearch& search, Work budget) {
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit, Leaning leaning,
                     std::uint32_t store_words) {
   assert(limit >= 1);
-  start(search.learner, boards, leaning, store_words);
+  Learner& s = search.learner;
+  for (Var v = 0; v < kStatementCount; ++v) {
+    s.value[v] = 0;
+    s.seen[v] = 0;
+  }
+  for (std::uint8_t& open : s.open) open = kGridSize;
+  for (auto& digit_bands : s.places) {
+    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
+  }
+  s.places_lost = (1u << kGridSize) - 1;
+  s.trail_size = 0;
+  s.queue_head = 0;
+  s.level_now = 0;
+  s.bump = 1;
+  s.store_used = 0;
+  watch_all(s);
+  s.forgettings = 0;
+  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
+  // At level 0, every digit `boards` rule out is denied.
+  deny_ruled_out(s, boards, kChosen, 0);
+  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
+  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
+  const double scale =
+      leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
+  for (Var v = 0; v < kStatementCount; ++v) {
+    int denials = 0;
+    for (const std::uint16_t rule : kRules.of[v]) denials += kGridSize - s.open[rule];
+    s.activity[v] = denials * scale;
+  }
   search.limit = limit;
   search.found = 0;
   search.done = false;
@@ -851,19 +848,8 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   search.done = false;
   search.assumption = asserted(cell * kGridSize + digit - 1);
   search.assumed = branch;
-  for (int c = 0; c < kCellCount; ++c) {
-    const DigitSet digits = cell_digits(boards, c);
-    for (int d = 0; d < kGridSize; ++d) {
-      const Var v = c * kGridSize + d;
-      if ((digits & digit_bit(d + 1)) != 0 || s.value[v] < 0) continue;
-      // Learned to hold, yet ruled out: no solution is left.
-      if (s.value[v] > 0) {
-        search.done = true;
-        return;
-      }
-      assign(s, denied(v), kChosen, 0);
-    }
-  }
+  // A statement learned to hold, yet ruled out: no solution is left.
+  if (!deny_ruled_out(s, boards, kChosen, 0)) search.done = true;
 }
 
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
