@@ -1,3 +1,25 @@
+// The search is written as conflict-driven clause-learning solvers usually are, in their words:
+//
+// statement, variable  "cell c holds digit d", a Var: asserted, denied or open.
+// literal     a statement asserted or denied, a Lit: true, false or open.
+// level       how many choices stand; level 0 holds what the grid and the lessons force.
+// trail       the literals made true, in the order they were.
+// reason      why a literal is true: a choice, or a clause all of whose other literals are false,
+//             read off a rule, a learned clause or a pairing rule.
+// clause      "one of these literals is true".
+// watch, blocker  a stored clause is looked at only when one of its two watched literals is made
+//             false, and not even then if that watch's blocker, one of its literals, is true.
+// conflict    a clause all of whose literals are false.
+// lesson, learned clause  what analyze draws from a conflict: a clause that forbids the choices
+//             that led to it, stored and asserted where the search goes back to.
+// restart     going back to level 0, keeping what was learned.
+// assumption  the literal that narrow_learning counts under, chosen at level 1.
+// store       the words that hold the learned clauses; forgetting makes room in it.
+//
+// The steps: propagate (the rules of one digit per cell and place, the learned clauses, the
+// pairing rules), analyze and learn, decide, and their loop, search_until. Counting lies on top:
+// forbidding a found solution, narrowing to a branch, forgetting what forbidding drew.
+
 #include "solver/learning_search.h"
 
 #include <cassert>
@@ -13,22 +35,22 @@ namespace {
 constexpr int kRulesPerStatement = 4;
 
 struct Rules {
-  std::uint16_t statements[kRuleCount][kGridSize];
+  std::uint16_t vars[kRuleCount][kGridSize];
   std::uint16_t of[kStatementCount][kRulesPerStatement];
-  constexpr Rules() : statements(), of() {
+  constexpr Rules() : vars(), of() {
     for (int cell = 0; cell < kCellCount; ++cell) {
       const int row = cell_row(cell);
       const int column = cell_column(cell);
       for (int d = 0; d < kGridSize; ++d) {
-        const int statement = cell * kGridSize + d;
+        const int v = cell * kGridSize + d;
         const int rule[kRulesPerStatement] = {cell, kCellCount + row * kGridSize + d,
                                               2 * kCellCount + column * kGridSize + d,
                                               3 * kCellCount + cell_box(cell) * kGridSize + d};
         const int place[kRulesPerStatement] = {d, column, row,
                                                row % kBoxSize * kBoxSize + column % kBoxSize};
         for (int k = 0; k < kRulesPerStatement; ++k) {
-          of[statement][k] = static_cast<std::uint16_t>(rule[k]);
-          statements[rule[k]][place[k]] = static_cast<std::uint16_t>(statement);
+          of[v][k] = static_cast<std::uint16_t>(rule[k]);
+          vars[rule[k]][place[k]] = static_cast<std::uint16_t>(v);
         }
       }
     }
@@ -48,28 +70,26 @@ enum Reason : std::uint8_t {
   kLastOfRule,
   // Asserted by the learned clause at `reason` in the store.
   kLearned,
-  // Denied by a pairing rule (see propagate) on one digit in one region, both named by `reason`
-  // (see pairing_reason), from the places the digit had lost there before: the clause {not it,
-  // or one of those places}.
+  // Denied by a pairing rule (see propagate_pairing) on one digit in one region, both named by
+  // `reason` (see pairing_reason), from the places the digit had lost there before: the clause
+  // {not it, or one of those places}.
   kPaired,
 };
 
 // A pairing rule's region: bands 0 to 2, then stacks 0 to 2.
 constexpr int kStackRegions = kBoxSize;
 // Set in a conflict's reason: the clause is the region's lost places as they all stand.
-constexpr std::uint32_t kPairedNow = 1u << 8;
+constexpr std::uint16_t kPairedNow = 1u << 8;
 
-constexpr std::uint32_t pairing_reason(int d, int region) {
-  return static_cast<std::uint32_t>(d | region << 4);
+constexpr std::uint16_t pairing_reason(int d, int region) {
+  return static_cast<std::uint16_t>(d | region << 4);
 }
 
-constexpr std::uint32_t kNoClause = 0xFFFFFFFFu;
-// A clause in the store: its size and, from bit 16 up, the number of distinct choice levels among
-// its literals after the first (0 for a clause that forbids a solution already found: it is
-// never forgotten); the links to the next clause that watches its first and its second literal;
-// then its literals. The first two are watched: the clause is looked at only when one of them
-// is made false.
-constexpr int kClauseHeader = 3;
+constexpr std::uint16_t kNoWatch = 0xFFFF;
+// A clause in the store: its size; the number of distinct choice levels among its literals after
+// the first (0 for a clause that forbids a solution already found: it is never forgotten); then
+// its literals' codes, the first two watched.
+constexpr int kClauseHeader = 2;
 
 // The contradiction propagation met, as a clause all of whose literals are false: with kind
 // kExcluded, statements `first` and `second` of one rule both hold; with kLastOfRule, rule
@@ -78,35 +98,30 @@ constexpr int kClauseHeader = 3;
 // it has none (kStatementCount if none).
 struct Conflict {
   Reason kind;
-  std::uint32_t first;
-  std::uint32_t second;
+  std::uint16_t first;
+  std::uint16_t second;
 };
 
-bool literal_true(const Learner& s, int literal) {
-  return s.value[literal >> 1] == ((literal & 1) != 0 ? -1 : 1);
-}
+// Literals and assignments.
 
-bool literal_false(const Learner& s, int literal) {
-  return s.value[literal >> 1] == ((literal & 1) != 0 ? 1 : -1);
-}
+bool is_true(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_denial(p) ? -1 : 1); }
+bool is_false(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_denial(p) ? 1 : -1); }
 
 // The literal of an assigned statement that its value makes false.
-int false_literal(const Learner& s, int statement) {
-  return 2 * statement + (s.value[statement] > 0 ? 1 : 0);
-}
+Lit false_literal(const Learner& s, Var v) { return s.value[v] > 0 ? denied(v) : asserted(v); }
 
-void assign(Learner& s, int literal, Reason kind, std::uint32_t reason) {
-  const int statement = literal >> 1;
-  s.value[statement] = (literal & 1) != 0 ? -1 : 1;
-  s.level[statement] = static_cast<std::uint8_t>(s.level_now);
-  s.reason_kind[statement] = kind;
-  s.reason[statement] = reason;
-  s.trail_place[statement] = static_cast<std::uint16_t>(s.trail_size);
-  s.trail[s.trail_size++] = static_cast<std::uint16_t>(statement);
-  if ((literal & 1) != 0) {
-    for (const std::uint16_t rule : kRules.of[statement]) --s.open[rule];
-    const int cell = statement / kGridSize;
-    const int d = statement % kGridSize;
+void assign(Learner& s, Lit p, Reason kind, std::uint16_t reason) {
+  const Var v = var_of(p);
+  s.value[v] = is_denial(p) ? -1 : 1;
+  s.level[v] = static_cast<std::uint8_t>(s.level_now);
+  s.reason_kind[v] = kind;
+  s.reason[v] = reason;
+  s.trail_place[v] = static_cast<std::uint16_t>(s.trail_size);
+  s.trail[s.trail_size++] = p;
+  if (is_denial(p)) {
+    for (const std::uint16_t rule : kRules.of[v]) --s.open[rule];
+    const int cell = v / kGridSize;
+    const int d = v % kGridSize;
     s.places[d][cell_band(cell)] &= ~cell_band_bit(cell);
     s.places_lost |= 1u << d;
   }
@@ -115,13 +130,13 @@ void assign(Learner& s, int literal, Reason kind, std::uint32_t reason) {
 // Undoes every assignment from place `keep` of the trail on.
 void cut_trail(Learner& s, int keep) {
   for (int i = s.trail_size - 1; i >= keep; --i) {
-    const int statement = s.trail[i];
-    if (s.value[statement] < 0) {
-      for (const std::uint16_t rule : kRules.of[statement]) ++s.open[rule];
-      const int cell = statement / kGridSize;
-      s.places[statement % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
+    const Var v = var_of(s.trail[i]);
+    if (is_denial(s.trail[i])) {
+      for (const std::uint16_t rule : kRules.of[v]) ++s.open[rule];
+      const int cell = v / kGridSize;
+      s.places[v % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
     }
-    s.value[statement] = 0;
+    s.value[v] = 0;
   }
   s.trail_size = keep;
   s.queue_head = keep;
@@ -134,82 +149,146 @@ void cancel_until(Learner& s, int level) {
   s.level_now = level;
 }
 
-std::uint32_t clause_size(const Learner& s, std::uint32_t clause) {
-  return s.store[clause] & 0xFFFF;
+// Denies each open statement that `boards` rule out, for `kind` and `reason`. Returns false if
+// one of them holds.
+bool deny_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uint16_t reason) {
+  bool holds = true;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    const DigitSet digits = cell_digits(boards, cell);
+    for (int d = 0; d < kGridSize; ++d) {
+      const Var v = cell * kGridSize + d;
+      if ((digits & digit_bit(d + 1)) != 0 || s.value[v] < 0) continue;
+      if (s.value[v] > 0) holds = false;
+      if (s.value[v] == 0) assign(s, denied(v), kind, reason);
+    }
+  }
+  return holds;
 }
 
-// Looks at the clauses watching `literal`, just made false: each finds another literal to
-// watch, or asserts its other watched literal, or is the conflict.
-bool propagate_clauses(Learner& s, int literal, Conflict& conflict) {
-  std::uint32_t* link = &s.watch[literal];
-  while (*link != kNoClause) {
-    const std::uint32_t clause = *link;
-    std::uint32_t* const header = &s.store[clause];
-    std::uint32_t* const literals = header + kClauseHeader;
-    if (literals[0] == static_cast<std::uint32_t>(literal)) {
-      literals[0] = literals[1];
-      literals[1] = static_cast<std::uint32_t>(literal);
-      const std::uint32_t first_link = header[1];
-      header[1] = header[2];
-      header[2] = first_link;
-    }
-    // Now the false literal is the second watched one.
-    if (literal_true(s, static_cast<int>(literals[0]))) {
-      link = &header[2];
+// Clauses and their watches.
+
+std::uint32_t clause_size(const Learner& s, std::uint32_t clause) { return s.store[clause]; }
+
+std::uint16_t* clause_literals(Learner& s, std::uint32_t clause) {
+  return &s.store[clause + kClauseHeader];
+}
+
+void push_watch(Learner& s, Lit watched, std::uint16_t index) {
+  s.watch[index].next = s.watches[watched.code];
+  s.watches[watched.code] = index;
+}
+
+// Watches the first two literals of the clause at `clause`, each blocked by the other.
+void watch_clause(Learner& s, std::uint32_t clause) {
+  const std::uint16_t* const literals = clause_literals(s, clause);
+  for (int k = 0; k < 2; ++k) {
+    Watch& w = s.watch[s.watch_count];
+    w.clause = static_cast<std::uint16_t>(clause);
+    w.blocker = Lit{literals[1 - k]};
+    push_watch(s, Lit{literals[k]}, s.watch_count++);
+  }
+}
+
+void clear_watches(Learner& s) {
+  for (std::uint16_t& head : s.watches) head = kNoWatch;
+  s.watch_count = 0;
+}
+
+// Watches every stored clause anew.
+void watch_all(Learner& s) {
+  clear_watches(s);
+  for (std::uint32_t clause = 0; clause < s.store_used;
+       clause += kClauseHeader + clause_size(s, clause)) {
+    watch_clause(s, clause);
+  }
+}
+
+// Stores a clause of two or more literals, watching its first two. Returns its place, or
+// kNoWatch if the store is full.
+std::uint16_t store_clause(Learner& s, const Lit* literals, int size, int levels) {
+  if (s.store_used + kClauseHeader + static_cast<std::uint32_t>(size) > s.store_capacity) {
+    return kNoWatch;
+  }
+  const std::uint32_t clause = s.store_used;
+  s.store[clause] = static_cast<std::uint16_t>(size);
+  s.store[clause + 1] = static_cast<std::uint16_t>(levels);
+  std::uint16_t* const stored = clause_literals(s, clause);
+  for (int k = 0; k < size; ++k) stored[k] = literals[k].code;
+  watch_clause(s, clause);
+  s.store_used += kClauseHeader + static_cast<std::uint32_t>(size);
+  return static_cast<std::uint16_t>(clause);
+}
+
+// Propagation: every rule and clause that an assignment may make unit or false.
+
+// Looks at the clauses watching `p`, just made false, but those their blocker satisfies: each
+// finds another literal to watch, or asserts its other watched literal, or is the conflict.
+bool propagate_clauses(Learner& s, Lit p, Conflict& conflict) {
+  std::uint16_t* link = &s.watches[p.code];
+  while (*link != kNoWatch) {
+    const std::uint16_t index = *link;
+    Watch& w = s.watch[index];
+    if (is_true(s, w.blocker)) {
+      link = &w.next;
       continue;
     }
-    const std::uint32_t size = clause_size(s, clause);
-    bool moved = false;
-    for (std::uint32_t k = 2; k < size; ++k) {
-      if (literal_false(s, static_cast<int>(literals[k]))) continue;
-      literals[1] = literals[k];
-      literals[k] = static_cast<std::uint32_t>(literal);
-      *link = header[2];
-      header[2] = s.watch[literals[1]];
-      s.watch[literals[1]] = clause;
-      moved = true;
-      break;
+    std::uint16_t* const literals = clause_literals(s, w.clause);
+    // The false literal goes second.
+    if (literals[0] == p.code) {
+      literals[0] = literals[1];
+      literals[1] = p.code;
     }
-    if (moved) continue;
-    link = &header[2];
-    if (literal_false(s, static_cast<int>(literals[0]))) {
-      conflict = {kLearned, clause, 0};
+    const Lit other = Lit{literals[0]};
+    w.blocker = other;
+    if (is_true(s, other)) {
+      link = &w.next;
+      continue;
+    }
+    const std::uint32_t size = clause_size(s, w.clause);
+    std::uint32_t k = 2;
+    while (k < size && is_false(s, Lit{literals[k]})) ++k;
+    if (k < size) {
+      literals[1] = literals[k];
+      literals[k] = p.code;
+      *link = w.next;
+      push_watch(s, Lit{literals[1]}, index);
+      continue;
+    }
+    link = &w.next;
+    if (is_false(s, other)) {
+      conflict = {kLearned, w.clause, 0};
       return false;
     }
-    assign(s, static_cast<int>(literals[0]), kLearned, clause);
+    assign(s, other, kLearned, w.clause);
   }
   return true;
 }
 
-// Draws the consequences of every assignment not yet looked at. Returns false, with the
-// conflict, on a contradiction.
-bool propagate_learner(Learner& s, Conflict& conflict) {
-  while (s.queue_head < s.trail_size) {
-    const int statement = s.trail[s.queue_head++];
-    if (s.value[statement] > 0) {
-      for (const std::uint16_t rule : kRules.of[statement]) {
-        for (const std::uint16_t other : kRules.statements[rule]) {
-          if (other == statement || s.value[other] < 0) continue;
-          if (s.value[other] > 0) {
-            conflict = {kExcluded, static_cast<std::uint32_t>(statement), other};
-            return false;
-          }
-          assign(s, 2 * other + 1, kExcluded, static_cast<std::uint32_t>(statement));
-        }
-      }
-    } else {
-      for (const std::uint16_t rule : kRules.of[statement]) {
-        if (s.open[rule] == 0) {
-          conflict = {kLastOfRule, rule, 0};
+// Draws what the exactly-one rules of statement `v` draw from its value: asserted, it denies
+// the rest of each; denied, it leaves a rule with one statement to assert, or none.
+bool propagate_rules(Learner& s, Var v, Conflict& conflict) {
+  if (s.value[v] > 0) {
+    for (const std::uint16_t rule : kRules.of[v]) {
+      for (const std::uint16_t other : kRules.vars[rule]) {
+        if (other == v || s.value[other] < 0) continue;
+        if (s.value[other] > 0) {
+          conflict = {kExcluded, static_cast<std::uint16_t>(v), other};
           return false;
         }
-        if (s.open[rule] > 1) continue;
-        for (const std::uint16_t other : kRules.statements[rule]) {
-          if (s.value[other] == 0) assign(s, 2 * other, kLastOfRule, rule);
-        }
+        assign(s, denied(other), kExcluded, static_cast<std::uint16_t>(v));
       }
     }
-    if (!propagate_clauses(s, false_literal(s, statement), conflict)) return false;
+    return true;
+  }
+  for (const std::uint16_t rule : kRules.of[v]) {
+    if (s.open[rule] == 0) {
+      conflict = {kLastOfRule, rule, 0};
+      return false;
+    }
+    if (s.open[rule] > 1) continue;
+    for (const std::uint16_t other : kRules.vars[rule]) {
+      if (s.value[other] == 0) assign(s, asserted(other), kLastOfRule, rule);
+    }
   }
   return true;
 }
@@ -218,27 +297,28 @@ bool propagate_learner(Learner& s, Conflict& conflict) {
 // `region`. Returns false, with the conflict, if one of them holds.
 bool deny_paired(Learner& s, int d, int band, std::uint32_t lost, int region, Conflict& conflict) {
   for (; lost != 0; lost &= lost - 1) {
-    const int statement = (band * kBandCells + __builtin_ctz(lost)) * kGridSize + d;
-    if (s.value[statement] > 0) {
-      conflict = {kPaired, pairing_reason(d, region) | kPairedNow,
-                  static_cast<std::uint32_t>(statement)};
+    const Var v = (band * kBandCells + __builtin_ctz(lost)) * kGridSize + d;
+    if (s.value[v] > 0) {
+      conflict = {kPaired, static_cast<std::uint16_t>(pairing_reason(d, region) | kPairedNow),
+                  static_cast<std::uint16_t>(v)};
       return false;
     }
-    if (s.value[statement] == 0) assign(s, 2 * statement + 1, kPaired, pairing_reason(d, region));
+    if (s.value[v] == 0) assign(s, denied(v), kPaired, pairing_reason(d, region));
   }
   return true;
 }
 
 // Applies the pairing rules to every digit that lost places, until none does. Returns false, with
 // the conflict, on a contradiction.
-bool pair_places(Learner& s, Conflict& conflict) {
+bool propagate_pairing(Learner& s, Conflict& conflict) {
   while (s.places_lost != 0) {
     const int d = __builtin_ctz(s.places_lost);
     s.places_lost &= s.places_lost - 1;
     for (int band = 0; band < kBoxSize; ++band) {
       const std::uint32_t kept = places_paired_in_band(s.places[d][band]);
       if (kept == 0) {
-        conflict = {kPaired, pairing_reason(d, band) | kPairedNow, kStatementCount};
+        conflict = {kPaired, static_cast<std::uint16_t>(pairing_reason(d, band) | kPairedNow),
+                    kStatementCount};
         return false;
       }
       if (!deny_paired(s, d, band, s.places[d][band] & ~kept, band, conflict)) return false;
@@ -247,7 +327,8 @@ bool pair_places(Learner& s, Conflict& conflict) {
       std::uint32_t kept[kBoxSize];
       const int region = kStackRegions + stack;
       if (!places_paired_in_stack(s.places[d], stack, kept)) {
-        conflict = {kPaired, pairing_reason(d, region) | kPairedNow, kStatementCount};
+        conflict = {kPaired, static_cast<std::uint16_t>(pairing_reason(d, region) | kPairedNow),
+                    kStatementCount};
         return false;
       }
       const std::uint32_t columns = 07007007u << (kBoxSize * stack);
@@ -259,6 +340,24 @@ bool pair_places(Learner& s, Conflict& conflict) {
   }
   return true;
 }
+
+// Draws the consequences of every assignment not yet looked at: each assigned statement's rules
+// and the clauses watching its false literal, then the pairing rules, until nothing is left to
+// draw. Returns false, with the conflict, on a contradiction.
+bool propagate(Learner& s, Conflict& conflict) {
+  for (;;) {
+    while (s.queue_head < s.trail_size) {
+      const Lit p = s.trail[s.queue_head++];
+      if (!propagate_rules(s, var_of(p), conflict) || !propagate_clauses(s, ~p, conflict)) {
+        return false;
+      }
+    }
+    if (!propagate_pairing(s, conflict)) return false;
+    if (s.queue_head == s.trail_size) return true;
+  }
+}
+
+// Analysis: the clause a reason or a conflict stands for, and the lesson drawn from a conflict.
 
 // Cell t (0 to 2) of entry (line, box) of a pairing region's matrix: in a band, row `line` of the
 // band within box `box`; in a stack, the band `line` and the stack's column `box`.
@@ -272,32 +371,30 @@ int entry_cell(int region, int line, int box, int t) {
 // in no pairing: in a three-by-three matrix, that is two empty entries among the other lines
 // and boxes, one on each diagonal, each of three places lost before the denial.
 template <typename Visit>
-void visit_paired(const Learner& s, std::uint32_t reason, std::uint32_t implied, Visit visit) {
-  const int d = static_cast<int>(reason & 15);
-  const int region = static_cast<int>(reason >> 4 & 7);
-  if (implied < kStatementCount) visit(static_cast<int>(2 * implied + 1));
+void visit_paired(const Learner& s, std::uint16_t reason, int implied, Visit visit) {
+  const int d = reason & 15;
+  const int region = reason >> 4 & 7;
+  if (implied < kStatementCount) visit(denied(implied));
   if ((reason & kPairedNow) != 0) {
     for (int line = 0; line < kBoxSize; ++line) {
       for (int box = 0; box < kBoxSize; ++box) {
         for (int t = 0; t < kBoxSize; ++t) {
-          const int statement = entry_cell(region, line, box, t) * kGridSize + d;
-          if (s.value[statement] < 0 && statement != static_cast<int>(implied)) {
-            visit(2 * statement);
-          }
+          const Var v = entry_cell(region, line, box, t) * kGridSize + d;
+          if (s.value[v] < 0 && v != implied) visit(asserted(v));
         }
       }
     }
     return;
   }
-  const int cell = static_cast<int>(implied) / kGridSize;
+  const int cell = implied / kGridSize;
   const int line = region < kStackRegions ? cell % kBandCells / kGridSize : cell / kBandCells;
   const int box = region < kStackRegions ? cell % kGridSize / kBoxSize
                                          : cell % kGridSize - (region - kStackRegions) * kBoxSize;
   const int before = s.trail_place[implied];
   auto empty = [&](int i, int j) {
     for (int t = 0; t < kBoxSize; ++t) {
-      const int statement = entry_cell(region, i, j, t) * kGridSize + d;
-      if (s.value[statement] >= 0 || s.trail_place[statement] >= before) return false;
+      const Var v = entry_cell(region, i, j, t) * kGridSize + d;
+      if (s.value[v] >= 0 || s.trail_place[v] >= before) return false;
     }
     return true;
   };
@@ -309,7 +406,7 @@ void visit_paired(const Learner& s, std::uint32_t reason, std::uint32_t implied,
   for (const auto& diagonal : pairs) {
     const auto& entry = empty(diagonal[0][0], diagonal[0][1]) ? diagonal[0] : diagonal[1];
     for (int t = 0; t < kBoxSize; ++t) {
-      visit(2 * (entry_cell(region, entry[0], entry[1], t) * kGridSize + d));
+      visit(asserted(entry_cell(region, entry[0], entry[1], t) * kGridSize + d));
     }
   }
 }
@@ -317,19 +414,18 @@ void visit_paired(const Learner& s, std::uint32_t reason, std::uint32_t implied,
 // Calls `visit` with each literal of a clause: a reason (kind, reason) of statement `implied`,
 // or a conflict (kind, first, second).
 template <typename Visit>
-void for_each_literal(const Learner& s, Reason kind, std::uint32_t reason, std::uint32_t implied,
-                      Visit visit) {
+void for_each_literal(Learner& s, Reason kind, std::uint16_t reason, int implied, Visit visit) {
   switch (kind) {
     case kExcluded:
-      visit(static_cast<int>(2 * implied + 1));
-      visit(static_cast<int>(2 * reason + 1));
+      visit(denied(implied));
+      visit(denied(reason));
       break;
     case kLastOfRule:
-      for (const std::uint16_t statement : kRules.statements[reason]) visit(2 * statement);
+      for (const std::uint16_t v : kRules.vars[reason]) visit(asserted(v));
       break;
     case kLearned:
       for (std::uint32_t k = 0; k < clause_size(s, reason); ++k) {
-        visit(static_cast<int>(s.store[reason + kClauseHeader + k]));
+        visit(Lit{clause_literals(s, reason)[k]});
       }
       break;
     case kPaired:
@@ -340,16 +436,16 @@ void for_each_literal(const Learner& s, Reason kind, std::uint32_t reason, std::
   }
 }
 
-void bump_activity(Learner& s, int statement) {
-  s.activity[statement] += s.bump;
-  if (s.activity[statement] < 1e100) return;
+void bump_activity(Learner& s, Var v) {
+  s.activity[v] += s.bump;
+  if (s.activity[v] < 1e100) return;
   for (double& activity : s.activity) activity *= 1e-100;
   s.bump *= 1e-100;
 }
 
 // A learned clause and where the search goes back to.
 struct Lesson {
-  std::uint16_t literals[kStatementCount];
+  Lit literals[kStatementCount];
   int size;
   int levels;
   int back_to;
@@ -361,52 +457,50 @@ struct Lesson {
 void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
   lesson.size = 1;
   int pending = 0;
-  int resolved = -1;
+  Var resolved = -1;
   int index = s.trail_size - 1;
   Reason kind = conflict.kind;
-  std::uint32_t reason = conflict.first;
-  std::uint32_t implied = conflict.second;
+  std::uint16_t reason = conflict.first;
+  int implied = conflict.second;
   for (;;) {
-    for_each_literal(s, kind, reason, implied, [&](int literal) {
-      const int statement = literal >> 1;
-      if (statement == resolved || s.seen[statement] != 0 || s.level[statement] == 0) return;
-      s.seen[statement] = 1;
-      bump_activity(s, statement);
-      if (s.level[statement] == s.level_now) {
+    for_each_literal(s, kind, reason, implied, [&](Lit p) {
+      const Var v = var_of(p);
+      if (v == resolved || s.seen[v] != 0 || s.level[v] == 0) return;
+      s.seen[v] = 1;
+      bump_activity(s, v);
+      if (s.level[v] == s.level_now) {
         ++pending;
       } else {
-        lesson.literals[lesson.size++] = static_cast<std::uint16_t>(literal);
+        lesson.literals[lesson.size++] = p;
       }
     });
-    while (s.seen[s.trail[index]] == 0) --index;
-    resolved = s.trail[index--];
+    while (s.seen[var_of(s.trail[index])] == 0) --index;
+    resolved = var_of(s.trail[index--]);
     s.seen[resolved] = 0;
     if (--pending == 0) break;
     kind = static_cast<Reason>(s.reason_kind[resolved]);
     reason = s.reason[resolved];
-    implied = static_cast<std::uint32_t>(resolved);
+    implied = resolved;
   }
-  lesson.literals[0] = static_cast<std::uint16_t>(false_literal(s, resolved));
+  lesson.literals[0] = false_literal(s, resolved);
 
   // A literal whose own reason lies wholly inside the clause adds nothing to it. Such literals
   // are marked 2 first and dropped after, so that each is still seen while the others are judged.
   for (int i = 1; i < lesson.size; ++i) {
-    const int statement = lesson.literals[i] >> 1;
-    if (s.reason_kind[statement] == kChosen) continue;
+    const Var v = var_of(lesson.literals[i]);
+    if (s.reason_kind[v] == kChosen) continue;
     bool redundant = true;
-    for_each_literal(s, static_cast<Reason>(s.reason_kind[statement]), s.reason[statement],
-                     static_cast<std::uint32_t>(statement), [&](int literal) {
-                       const int other = literal >> 1;
-                       if (other != statement && s.seen[other] == 0 && s.level[other] != 0)
-                         redundant = false;
-                     });
-    if (redundant) s.seen[statement] = 2;
+    for_each_literal(s, static_cast<Reason>(s.reason_kind[v]), s.reason[v], v, [&](Lit p) {
+      const Var other = var_of(p);
+      if (other != v && s.seen[other] == 0 && s.level[other] != 0) redundant = false;
+    });
+    if (redundant) s.seen[v] = 2;
   }
   int kept = 1;
   for (int i = 1; i < lesson.size; ++i) {
-    const int statement = lesson.literals[i] >> 1;
-    if (s.seen[statement] == 1) lesson.literals[kept++] = lesson.literals[i];
-    s.seen[statement] = 0;
+    const Var v = var_of(lesson.literals[i]);
+    if (s.seen[v] == 1) lesson.literals[kept++] = lesson.literals[i];
+    s.seen[v] = 0;
   }
   lesson.size = kept;
 
@@ -416,43 +510,18 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
   std::uint8_t level_seen[kCellCount + 2] = {};
   lesson.levels = 0;
   for (int i = 1; i < lesson.size; ++i) {
-    const int level = s.level[lesson.literals[i] >> 1];
+    const int level = s.level[var_of(lesson.literals[i])];
     if (level_seen[level] == 0) {
       level_seen[level] = 1;
       ++lesson.levels;
     }
     if (level > lesson.back_to) {
       lesson.back_to = level;
-      const std::uint16_t highest = lesson.literals[i];
+      const Lit highest = lesson.literals[i];
       lesson.literals[i] = lesson.literals[1];
       lesson.literals[1] = highest;
     }
   }
-}
-
-// Links the clause at `clause` into the watch lists of its first two literals.
-void watch_clause(Learner& s, std::uint32_t clause) {
-  std::uint32_t* const header = &s.store[clause];
-  const std::uint32_t* const literals = header + kClauseHeader;
-  header[1] = s.watch[literals[0]];
-  s.watch[literals[0]] = clause;
-  header[2] = s.watch[literals[1]];
-  s.watch[literals[1]] = clause;
-}
-
-// Stores a clause of two or more literals, watching its first two. Returns its place, or
-// kNoClause if the store is full.
-std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, int levels) {
-  if (s.store_used + kClauseHeader + static_cast<std::uint32_t>(size) > s.store_capacity) {
-    return kNoClause;
-  }
-  const std::uint32_t clause = s.store_used;
-  std::uint32_t* const header = &s.store[clause];
-  header[0] = static_cast<std::uint32_t>(size) | static_cast<std::uint32_t>(levels) << 16;
-  for (int k = 0; k < size; ++k) header[kClauseHeader + k] = literals[k];
-  watch_clause(s, clause);
-  s.store_used += kClauseHeader + static_cast<std::uint32_t>(size);
-  return clause;
 }
 
 // At level 0, makes room in the store: forgets the clauses spanning more than `keep_levels`
@@ -462,22 +531,22 @@ std::uint32_t store_clause(Learner& s, const std::uint16_t* literals, int size, 
 // if that leaves a clause with no literal: no solution remains.
 bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_levels) {
   ++s.forgettings;
-  for (std::uint32_t& head : s.watch) head = kNoClause;
+  clear_watches(s);
   const std::uint32_t end = s.store_used;
   s.store_used = 0;
   bool holds = true;
   for (std::uint32_t clause = 0; clause < end;) {
     const std::uint32_t size = clause_size(s, clause);
-    const std::uint32_t levels = s.store[clause] >> 16;
+    const std::uint32_t levels = s.store[clause + 1];
     const std::uint32_t next = clause + kClauseHeader + size;
     // Copied out first: the clause may move down over itself.
-    std::uint16_t literals[kStatementCount];
+    Lit literals[kStatementCount];
     int open = 0;
     bool satisfied = false;
     for (std::uint32_t k = 0; k < size; ++k) {
-      const int literal = static_cast<int>(s.store[clause + kClauseHeader + k]);
-      satisfied = satisfied || literal_true(s, literal);
-      if (!literal_false(s, literal)) literals[open++] = static_cast<std::uint16_t>(literal);
+      const Lit p = Lit{clause_literals(s, clause)[k]};
+      satisfied = satisfied || is_true(s, p);
+      if (!is_false(s, p)) literals[open++] = p;
     }
     clause = next;
     if (satisfied || (levels > keep_levels && next <= forget_before)) continue;
@@ -504,114 +573,26 @@ enum Stored {
 // Stores a clause, going back to level 0 and forgetting clauses if the store is full: first the
 // older ones of those that span more than two levels, which are the least likely to be of use
 // again, then every learned one. `clause` gets its place.
-Stored learn_clause(Learner& s, const std::uint16_t* literals, int size, int levels,
-                    std::uint32_t& clause) {
+Stored store_lesson(Learner& s, const Lit* literals, int size, int levels, std::uint16_t& clause) {
   clause = store_clause(s, literals, size, levels);
-  if (clause != kNoClause) return kStoredHere;
+  if (clause != kNoWatch) return kStoredHere;
   cancel_until(s, 0);
   if (!forget_clauses(s, s.store_used / 2, 2)) return kNoneLeft;
   clause = store_clause(s, literals, size, levels);
-  if (clause != kNoClause) return kStoredAtLevelZero;
+  if (clause != kNoWatch) return kStoredAtLevelZero;
   if (!forget_clauses(s, s.store_used, 0)) return kNoneLeft;
   clause = store_clause(s, literals, size, levels);
-  return clause != kNoClause ? kStoredAtLevelZero : kNotStored;
+  return clause != kNoWatch ? kStoredAtLevelZero : kNotStored;
 }
-
-// The search goes back to level 0, keeping what it learned, after a number of conflicts that
-// follows Luby's sequence in units of this.
-constexpr std::uint64_t kRestartConflicts = 64;
 
 // Each conflict makes the activity it adds this much larger, so recent conflicts count most: a
 // conflict ten back counts a tenth as much. Refuting a branch, the search does best to stay with
 // the statements of its latest conflicts (bench/README.md).
 constexpr double kActivityDecay = 0.8;
 
-// What a denied statement in one of its rules adds to a statement's activity at the start; a
-// conflict adds 1 or more.
-constexpr double kInitialActivityScale = 1e-3;
-// Denied, a statement's four rules have at most eight others denied each; leaning either way, no
-// weight may fall below the -1 that choose_statement starts from.
-static_assert(4 * (kGridSize - 1) * kInitialActivityScale < 1, "initial weights too large");
-
-// The open statement with the most activity: the one most involved in recent conflicts.
-int choose_statement(const Learner& s) {
-  int best = -1;
-  double most = -1;
-  for (int statement = 0; statement < kStatementCount; ++statement) {
-    if (s.value[statement] == 0 && s.activity[statement] > most) {
-      most = s.activity[statement];
-      best = statement;
-    }
-  }
-  return best;
-}
-
-// Loads the solution every statement now holds, as a grid of all givens.
-void store_solution(const Learner& s, DigitBoards& solution) {
-  std::uint8_t value[kCellCount];
-  for (int statement = 0; statement < kStatementCount; ++statement) {
-    if (s.value[statement] > 0) value[statement / kGridSize] = statement % kGridSize + 1;
-  }
-  load_givens(solution, value);
-}
-
-// Sets up the search on `boards` at level 0: every digit they rule out is denied.
-void start(Learner& s, const DigitBoards& boards, Leaning leaning, std::uint32_t store_words) {
-  for (int statement = 0; statement < kStatementCount; ++statement) {
-    s.value[statement] = 0;
-    s.seen[statement] = 0;
-  }
-  for (std::uint8_t& open : s.open) open = kGridSize;
-  for (auto& digit_bands : s.places) {
-    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
-  }
-  s.places_lost = (1u << kGridSize) - 1;
-  for (std::uint32_t& head : s.watch) head = kNoClause;
-  s.trail_size = 0;
-  s.queue_head = 0;
-  s.level_now = 0;
-  s.bump = 1;
-  s.store_used = 0;
-  s.forgettings = 0;
-  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    const DigitSet digits = cell_digits(boards, cell);
-    for (int d = 0; d < kGridSize; ++d) {
-      if ((digits & digit_bit(d + 1)) == 0) assign(s, 2 * (cell * kGridSize + d) + 1, kChosen, 0);
-    }
-  }
-  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
-  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
-  const double scale =
-      leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
-  for (int statement = 0; statement < kStatementCount; ++statement) {
-    int denied = 0;
-    for (const std::uint16_t rule : kRules.of[statement]) denied += kGridSize - s.open[rule];
-    s.activity[statement] = denied * scale;
-  }
-}
-
-// Chooses the assumption at level 1, with every statement the assumed grid rules out denied
-// because of it.
-void assume(LearningSearch& search) {
-  Learner& s = search.learner;
-  s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
-  assign(s, search.assumption, kChosen, 0);
-  const std::uint32_t assumed = static_cast<std::uint32_t>(search.assumption >> 1);
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    const DigitSet digits = cell_digits(search.assumed, cell);
-    for (int d = 0; d < kGridSize; ++d) {
-      const int statement = cell * kGridSize + d;
-      if ((digits & digit_bit(d + 1)) == 0 && s.value[statement] == 0) {
-        assign(s, 2 * statement + 1, kExcluded, assumed);
-      }
-    }
-  }
-}
-
 // Learns from a conflict above level 0 and goes back to where the learned clause asserts its
 // first literal. Returns false iff no solution remains.
-bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
+bool learn(Learner& s, const Conflict& conflict, Lesson& lesson) {
   analyze(s, conflict, lesson);
   cancel_until(s, lesson.back_to);
   s.bump /= kActivityDecay;
@@ -619,8 +600,8 @@ bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
     assign(s, lesson.literals[0], kChosen, 0);
     return true;
   }
-  std::uint32_t clause;
-  switch (learn_clause(s, lesson.literals, lesson.size, lesson.levels, clause)) {
+  std::uint16_t clause;
+  switch (store_lesson(s, lesson.literals, lesson.size, lesson.levels, clause)) {
     case kStoredHere:
       assign(s, lesson.literals[0], kLearned, clause);
       return true;
@@ -633,18 +614,61 @@ bool learn_from(Learner& s, const Conflict& conflict, Lesson& lesson) {
   }
 }
 
+// Deciding.
+
+// What a denied statement in one of its rules adds to a statement's activity at the start; a
+// conflict adds 1 or more.
+constexpr double kInitialActivityScale = 1e-3;
+// Denied, a statement's four rules have at most eight others denied each; leaning either way, no
+// weight may fall below the -1 that decide starts from.
+static_assert(4 * (kGridSize - 1) * kInitialActivityScale < 1, "initial weights too large");
+
+// Opens the next level with the open statement of the most activity, the one most involved in
+// recent conflicts, asserted.
+void decide(Learner& s) {
+  Var best = -1;
+  double most = -1;
+  for (Var v = 0; v < kStatementCount; ++v) {
+    if (s.value[v] == 0 && s.activity[v] > most) {
+      most = s.activity[v];
+      best = v;
+    }
+  }
+  s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
+  assign(s, asserted(best), kChosen, 0);
+}
+
+// Counting, on top of the search.
+
+// Loads the solution every statement now holds, as a grid of all givens.
+void store_solution(const Learner& s, DigitBoards& solution) {
+  std::uint8_t value[kCellCount];
+  for (Var v = 0; v < kStatementCount; ++v) {
+    if (s.value[v] > 0) value[v / kGridSize] = v % kGridSize + 1;
+  }
+  load_givens(solution, value);
+}
+
+// Chooses the assumption at level 1, with every statement the assumed grid rules out denied
+// because of it.
+void assume(LearningSearch& search) {
+  Learner& s = search.learner;
+  s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
+  assign(s, search.assumption, kChosen, 0);
+  deny_ruled_out(s, search.assumed, kExcluded,
+                 static_cast<std::uint16_t>(var_of(search.assumption)));
+}
+
 // After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
 // level 0 holds another digit. The clause is kept forever (its levels are 0): forgetting it
 // would let the solution be counted again. A count to two forbids one solution at most, so in a
 // store of full size, emptied of all else, its clause always fits: the search never gives up.
 static_assert(kLearningStoreWords >= kClauseHeader + kCellCount, "store too small to forbid");
 Stored forbid_solution(Learner& s) {
-  std::uint16_t literals[kCellCount];
+  Lit literals[kCellCount];
   int size = 0;
-  for (int statement = 0; statement < kStatementCount; ++statement) {
-    if (s.value[statement] > 0 && s.level[statement] > 0) {
-      literals[size++] = static_cast<std::uint16_t>(2 * statement + 1);
-    }
+  for (Var v = 0; v < kStatementCount; ++v) {
+    if (s.value[v] > 0 && s.level[v] > 0) literals[size++] = denied(v);
   }
   cancel_until(s, 0);
   if (size == 0) return kNoneLeft;
@@ -652,8 +676,30 @@ Stored forbid_solution(Learner& s) {
     assign(s, literals[0], kChosen, 0);
     return kStoredAtLevelZero;
   }
-  std::uint32_t clause;
-  return learn_clause(s, literals, size, 0, clause);
+  std::uint16_t clause;
+  return store_lesson(s, literals, size, 0, clause);
+}
+
+// Counts the solution that every statement now holds, and forbids it if the count goes on.
+void count_solution(LearningSearch& search) {
+  Learner& s = search.learner;
+  if (search.found++ == 0) store_solution(s, search.first);
+  if (search.found == search.limit) {
+    search.done = true;
+    return;
+  }
+  if (search.found == 1) {
+    // What it learns from here on may rest on the solution being forbidden.
+    search.forbidding.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
+    search.forbidding.store = s.store_used;
+    search.forbidding.forgettings = s.forgettings;
+  }
+  const Stored forbidden = forbid_solution(s);
+  if (forbidden == kNoneLeft) search.done = true;
+  if (forbidden == kNotStored) {
+    search.found = kCountUnfinished;
+    search.done = true;
+  }
 }
 
 // Returns true iff `boards` lie within every grid `search` has counted in.
@@ -666,12 +712,91 @@ Stored forbid_solution(Learner& s) {
   return true;
 }
 
+// The search goes back to level 0, keeping what it learned, after a number of conflicts that
+// follows Luby's sequence in units of this.
+constexpr std::uint64_t kRestartConflicts = 64;
+
+// The loop: propagates, learns from each conflict, counts each solution, restarts when due, and
+// chooses, until the count is told or `work` reaches `budget` at a choice. So a turn goes past
+// its budget by one choice at most, and by the conflicts that follow it, one per level at most.
+void search_until(LearningSearch& search, Work budget) {
+  Learner& s = search.learner;
+  const bool assuming = search.assumption != kNoLit;
+  Lesson lesson;
+  while (!search.done) {
+    Conflict conflict;
+    if (!propagate(s, conflict)) {
+      if (s.level_now == 0 || !learn(s, conflict, lesson)) {
+        search.done = true;
+      } else {
+        ++search.conflicts;
+        search.work += kConflictWork;
+      }
+      continue;
+    }
+    if (s.trail_size == kStatementCount) {
+      // Level 0 may settle the whole narrowed grid with the assumption false: no solution is left
+      // in the branch.
+      if (assuming && !is_true(s, search.assumption)) {
+        search.done = true;
+      } else {
+        count_solution(search);
+      }
+      continue;
+    }
+    if (search.conflicts >= search.next_restart) {
+      cancel_until(s, 0);
+      search.next_restart = search.conflicts + luby_length(++search.restart) * kRestartConflicts;
+    }
+    if (s.level_now == 0 && assuming && is_false(s, search.assumption)) {
+      search.done = true;
+      continue;
+    }
+    if (search.work >= budget) return;
+    ++search.choices;
+    search.work += kChoiceWork;
+    if (s.level_now == 0 && assuming && !is_true(s, search.assumption)) {
+      assume(search);
+    } else {
+      decide(s);
+    }
+  }
+}
+
 }  // namespace
 
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit, Leaning leaning,
                     std::uint32_t store_words) {
   assert(limit >= 1);
-  start(search.learner, boards, leaning, store_words);
+  Learner& s = search.learner;
+  for (Var v = 0; v < kStatementCount; ++v) {
+    s.value[v] = 0;
+    s.seen[v] = 0;
+  }
+  for (std::uint8_t& open : s.open) open = kGridSize;
+  for (auto& digit_bands : s.places) {
+    for (std::uint32_t& band : digit_bands) band = (1u << kBandCells) - 1;
+  }
+  s.places_lost = (1u << kGridSize) - 1;
+  s.trail_size = 0;
+  s.queue_head = 0;
+  s.level_now = 0;
+  s.bump = 1;
+  s.store_used = 0;
+  watch_all(s);
+  s.forgettings = 0;
+  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
+  // At level 0, every digit `boards` rule out is denied.
+  deny_ruled_out(s, boards, kChosen, 0);
+  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
+  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
+  const double scale =
+      leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
+  for (Var v = 0; v < kStatementCount; ++v) {
+    int denials = 0;
+    for (const std::uint16_t rule : kRules.of[v]) denials += kGridSize - s.open[rule];
+    s.activity[v] = denials * scale;
+  }
   search.limit = limit;
   search.found = 0;
   search.done = false;
@@ -680,7 +805,7 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.conflicts = 0;
   search.restart = 1;
   search.next_restart = kRestartConflicts;
-  search.assumption = -1;
+  search.assumption = kNoLit;
   for (int d = 0; d < kGridSize; ++d) {
     for (int band = 0; band < kBoxSize; ++band) search.counted_in[d][band] = boards.cells[d][band];
   }
@@ -702,11 +827,7 @@ bool forget_forbidden_solutions(LearningSearch& search) {
   cut_trail(s, search.forbidding.trail);
   s.places_lost = (1u << kGridSize) - 1;
   s.store_used = search.forbidding.store;
-  for (std::uint32_t& head : s.watch) head = kNoClause;
-  for (std::uint32_t clause = 0; clause < s.store_used;
-       clause += kClauseHeader + clause_size(s, clause)) {
-    watch_clause(s, clause);
-  }
+  watch_all(s);
   search.forbidding.trail = -1;
   return true;
 }
@@ -725,83 +846,15 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   cancel_until(s, 0);
   search.found = 0;
   search.done = false;
-  search.assumption = 2 * (cell * kGridSize + digit - 1);
+  search.assumption = asserted(cell * kGridSize + digit - 1);
   search.assumed = branch;
-  for (int c = 0; c < kCellCount; ++c) {
-    const DigitSet digits = cell_digits(boards, c);
-    for (int d = 0; d < kGridSize; ++d) {
-      const int statement = c * kGridSize + d;
-      if ((digits & digit_bit(d + 1)) != 0 || s.value[statement] < 0) continue;
-      // Learned to hold, yet ruled out: no solution is left.
-      if (s.value[statement] > 0) {
-        search.done = true;
-        return;
-      }
-      assign(s, 2 * statement + 1, kChosen, 0);
-    }
-  }
+  // A statement learned to hold, yet ruled out: no solution is left.
+  if (!deny_ruled_out(s, boards, kChosen, 0)) search.done = true;
 }
 
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
-  Learner& s = search.learner;
-  Lesson lesson;
-  while (!search.done) {
-    Conflict conflict;
-    if (!propagate_learner(s, conflict) || !pair_places(s, conflict)) {
-      if (s.level_now == 0 || !learn_from(s, conflict, lesson)) {
-        search.done = true;
-      } else {
-        ++search.conflicts;
-        search.work += kConflictWork;
-      }
-      continue;
-    }
-    if (s.queue_head < s.trail_size) continue;
-    if (s.trail_size == kStatementCount) {
-      // Level 0 may settle the whole narrowed grid with the assumption false: no solution is left
-      // in the branch.
-      if (search.assumption >= 0 && !literal_true(s, search.assumption)) {
-        search.done = true;
-        continue;
-      }
-      if (search.found++ == 0) store_solution(s, search.first);
-      if (search.found == search.limit) {
-        search.done = true;
-        continue;
-      }
-      if (search.found == 1) {
-        // What it learns from here on may rest on the solution being forbidden.
-        search.forbidding.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
-        search.forbidding.store = s.store_used;
-        search.forbidding.forgettings = s.forgettings;
-      }
-      const Stored forbidden = forbid_solution(s);
-      if (forbidden == kNoneLeft) search.done = true;
-      if (forbidden == kNotStored) {
-        search.found = kCountUnfinished;
-        search.done = true;
-      }
-      continue;
-    }
-    if (search.conflicts >= search.next_restart) {
-      cancel_until(s, 0);
-      search.next_restart = search.conflicts + luby_length(++search.restart) * kRestartConflicts;
-    }
-    if (s.level_now == 0 && search.assumption >= 0 && literal_false(s, search.assumption)) {
-      search.done = true;
-      continue;
-    }
-    if (search.work >= budget) return kCountUnfinished;
-    ++search.choices;
-    search.work += kChoiceWork;
-    if (s.level_now == 0 && search.assumption >= 0 && !literal_true(s, search.assumption)) {
-      assume(search);
-      continue;
-    }
-    const int statement = choose_statement(s);
-    s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
-    assign(s, 2 * statement, kChosen, 0);
-  }
+  search_until(search, budget);
+  if (!search.done) return kCountUnfinished;
   if (search.found > 0) witness = search.first;
   return search.found;
 }

@@ -31,33 +31,57 @@ constexpr Work kConflictWork = 14;
 constexpr Work kLearningStartWork = 8;
 constexpr Work kNarrowingWork = 3;
 
-// The words of the store that holds the learned clauses. The hardest grids known need no more
-// than two thirds of it (with 4096 words they take the same work); when it fills, the search
+// The words of the store that holds the learned clauses, a clause taking two and one for each
+// literal. The hardest grids known need no more than two thirds of it; when it fills, the search
 // forgets the clauses least likely to be of use again.
 constexpr std::uint32_t kLearningStoreWords = 6144;
 
-// Statement v = 9 cell + d reads "cell holds digit d + 1". Literal 2 v asserts it, 2 v + 1
-// denies it.
+// Statement, or variable, v = 9 cell + d reads "cell holds digit d + 1".
+using Var = int;
 constexpr int kStatementCount = kCellCount * kGridSize;
+
+// A literal: a statement asserted (code 2 v) or denied (code 2 v + 1).
+struct Lit {
+  std::uint16_t code;
+};
+inline Lit asserted(Var v) { return Lit{static_cast<std::uint16_t>(2 * v)}; }
+inline Lit denied(Var v) { return Lit{static_cast<std::uint16_t>(2 * v + 1)}; }
+inline Var var_of(Lit p) { return p.code >> 1; }
+inline bool is_denial(Lit p) { return (p.code & 1) != 0; }
+inline Lit operator~(Lit p) { return Lit{static_cast<std::uint16_t>(p.code ^ 1)}; }
+inline bool operator==(Lit p, Lit q) { return p.code == q.code; }
+inline bool operator!=(Lit p, Lit q) { return p.code != q.code; }
+constexpr Lit kNoLit = {0xFFFF};
 
 // The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
 // digit and row, digit and column, digit and box (its places there).
 constexpr int kRuleCount = 4 * kCellCount;
 
-// The search's assignments and what it learned. The trail lists the assigned statements in the
-// order they were assigned; level_start[l] is where choice level l begins on it, and the
-// statements from queue_head on still have their consequences to be drawn.
+// One of the two watches a stored clause keeps on its first two literals, in the list of the
+// literal it watches: the clause is looked at when that literal is made false, unless `blocker`,
+// one of its literals, is true. Each clause takes at least four words of the store.
+struct Watch {
+  std::uint16_t clause;
+  Lit blocker;
+  std::uint16_t next;
+};
+constexpr int kWatchCount = kLearningStoreWords / 4 * 2;
+
+// The search's assignments and what it learned. The trail lists the literals made true in the
+// order they were; level_start[l] is where choice level l begins on it, and the literals from
+// queue_head on still have their consequences to be drawn.
 struct Learner {
   // +1 asserted, -1 denied, 0 open.
   std::int8_t value[kStatementCount];
+  // Why it has its value: a kind and what it names (see Reason in the .cc).
   std::uint8_t reason_kind[kStatementCount];
+  std::uint16_t reason[kStatementCount];
   // Choice levels number at most the cells: each choice settles a cell.
   std::uint8_t level[kStatementCount];
   std::uint8_t seen[kStatementCount];
-  std::uint32_t reason[kStatementCount];
   // Per rule, its statements not denied.
   std::uint8_t open[kRuleCount];
-  std::uint16_t trail[kStatementCount];
+  Lit trail[kStatementCount];
   // Each assigned statement's place on the trail.
   std::uint16_t trail_place[kStatementCount];
   int trail_size;
@@ -66,8 +90,11 @@ struct Learner {
   std::uint16_t level_start[kCellCount + 2];
   double activity[kStatementCount];
   double bump;
-  std::uint32_t watch[2 * kStatementCount];
-  std::uint32_t store[kLearningStoreWords];
+  // Per literal code, the first of the watches on it.
+  std::uint16_t watches[2 * kStatementCount];
+  Watch watch[kWatchCount];
+  std::uint16_t watch_count;
+  std::uint16_t store[kLearningStoreWords];
   std::uint32_t store_used;
   std::uint32_t store_capacity;
   // How many times the store was made room in.
@@ -87,7 +114,7 @@ enum Leaning {
   LeaningOpen,
 };
 
-// A count in progress. Its caller keeps it, some 46 KB wherever the caller puts it (the search
+// A count in progress. Its caller keeps it, some 48 KB wherever the caller puts it (the search
 // allocates nothing), so that a count stopped when its budget is spent goes on later with all
 // it has learned, instead of starting over.
 struct LearningSearch {
@@ -107,10 +134,10 @@ struct LearningSearch {
   // The restart round and the conflict count at which the next restart comes.
   std::uint64_t restart;
   std::uint64_t next_restart;
-  // The literal that narrow_learning asked the search to count under, -1 if none: it is chosen
-  // first after every restart, and with it every statement that `assumed`, the grid
+  // The literal that narrow_learning asked the search to count under, kNoLit if none: it is
+  // chosen first after every restart, and with it every statement that `assumed`, the grid
   // propagated with it (and maybe narrowed further by what follows from it), rules out.
-  int assumption;
+  Lit assumption;
   DigitBoards assumed;
   // [digit - 1][band]: the places that every grid the search has counted in leaves, as
   // propagate's boards hold them. A grid it is narrowed to must lie within them.
@@ -128,7 +155,7 @@ struct LearningSearch {
 // `leaning` says. `store_words` caps the store (at most kLearningStoreWords); a store too
 // small for the clauses a grid needs makes the search forget more often, or drop a clause it
 // cannot fit, so that it learns less; one too small for the clause that forbids a found
-// solution (up to 84 words) makes it give up then. With the full store it never gives up.
+// solution (up to 83 words) makes it give up then. With the full store it never gives up.
 // `boards` may be as loaded or propagated: the search draws what propagation draws.
 // REQUIRES: limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,

@@ -45,7 +45,7 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
   }
 }
 
-// With a store of 300 words the search forgets clauses some ten or more times on each of these
+// With a store of 200 words the search forgets clauses some ten or more times on each of these
 // grids, on those with solutions mostly after it has forbidden the first: if it forgot that
 // clause it would count the solution twice, and if forgetting left the clauses unsound or
 // unwatched it would miss a solution or count one that breaks the rules. Forum puzzles with a
@@ -61,7 +61,7 @@ TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
       {"no solution",
        "000000006005008010030400700004910000000080040500004200001009050060000403700000000", 2, 0},
   };
-  for (const CountCase& c : cases) expect_counts(c, 300);
+  for (const CountCase& c : cases) expect_counts(c, 200);
 }
 
 // A turn stops when its work runs out, and a turn with none left makes no choice; once the search
