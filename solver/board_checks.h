@@ -65,14 +65,14 @@ inline bool lies_within(const DigitBoards& inner, const DigitBoards& outer) {
   return true;
 }
 
-// Returns true iff `inner` lies within `outer` with `digit` settled in `cell` and propagated
-// anew, every digit marked changed. False if that settling or propagation fails: a branch that
-// fails has nothing to lie within.
-inline bool lies_within_branch(const DigitBoards& inner, const DigitBoards& outer, int cell,
-                               int digit) {
-  DigitBoards branch = outer;
-  branch.dirty = kAllDigits;
-  return settle_cell(branch, cell, digit) && propagate(branch) && lies_within(inner, branch);
+// Returns true iff `branch` is `grid` with `digit` settled in `cell` and propagated anew, every
+// digit marked changed. False if that settling or propagation fails.
+inline bool is_branch_of(const DigitBoards& branch, const DigitBoards& grid, int cell,
+                         int digit) {
+  DigitBoards expected = grid;
+  expected.dirty = kAllDigits;
+  return settle_cell(expected, cell, digit) && propagate(expected) &&
+         lies_within(branch, expected) && lies_within(expected, branch);
 }
 
 #endif  // SUDOKU_SOLVER_BOARD_CHECKS_H_

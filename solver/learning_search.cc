@@ -836,9 +836,7 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
                      int cell, int digit) {
   assert(search.limit == 1);
   assert(within_counted(search, boards));
-  // Whether what narrowed `branch` further follows from its grid alone, only the grid's
-  // solutions could tell; what is checked is that it lies within that grid propagated.
-  assert(lies_within_branch(branch, boards, cell, digit));
+  assert(is_branch_of(branch, boards, cell, digit));
   Learner& s = search.learner;
   for (int d = 0; d < kGridSize; ++d) {
     for (int band = 0; band < kBoxSize; ++band) search.counted_in[d][band] &= boards.cells[d][band];

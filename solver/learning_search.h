@@ -126,8 +126,7 @@ struct LearningSearch {
   bool done;
   // The first solution found.
   DigitBoards first;
-  // Choices made and conflicts met since the start; `work`, what they cost, added to what it held
-  // at the start (start_learning zeroes it, but a caller may carry it over a new start).
+  // Choices made and conflicts met since the start, and `work`, what they cost.
   std::uint64_t choices;
   std::uint64_t conflicts;
   Work work;
@@ -136,7 +135,7 @@ struct LearningSearch {
   std::uint64_t next_restart;
   // The literal that narrow_learning asked the search to count under, kNoLit if none: it is
   // chosen first after every restart, and with it every statement that `assumed`, the grid
-  // propagated with it (and maybe narrowed further by what follows from it), rules out.
+  // propagated with it, rules out.
   Lit assumption;
   DigitBoards assumed;
   // [digit - 1][band]: the places that every grid the search has counted in leaves, as
