@@ -15,13 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # runs the program, in a Wine prefix of the build's own, made by the tests' setup step. The
 # 32-bit program runs in the same loader's WoW64 mode, which needs Wine's 32-bit DLLs: with
 # -DSUDOKU_WINE_I386_DLLS=FOLDER naming them, it gets the same emulator, and without them none.
-if(EXISTS /usr/lib/wine/wine64)
-  if(SUDOKU_MINGW_ARCH STREQUAL "x86_64")
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all /usr/lib/wine/wine64)
-  elseif(SUDOKU_WINE_I386_DLLS AND IS_DIRECTORY "${SUDOKU_WINE_I386_DLLS}")
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
-            WINEDLLPATH=${SUDOKU_WINE_I386_DLLS} /usr/lib/wine/wine64)
-  endif()
+if(SUDOKU_MINGW_ARCH STREQUAL "i686")
+  set(wine_dlls WINEDLLPATH=${SUDOKU_WINE_I386_DLLS})
+endif()
+if(EXISTS /usr/lib/wine/wine64 AND
+   (SUDOKU_MINGW_ARCH STREQUAL "x86_64" OR IS_DIRECTORY "${SUDOKU_WINE_I386_DLLS}"))
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all ${wine_dlls}
+          /usr/lib/wine/wine64)
 endif()
