@@ -727,6 +727,7 @@ void search_until(LearningSearch& search, Work budget) {
     Conflict conflict;
     if (!propagate(s, conflict)) {
       if (s.level_now == 0 || !learn(s, conflict, lesson)) {
+        search.grid_empty = search.grid_empty || s.level_now == 0;
         search.done = true;
       } else {
         ++search.conflicts;
@@ -800,6 +801,7 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   search.limit = limit;
   search.found = 0;
   search.done = false;
+  search.grid_empty = false;
   search.choices = 0;
   search.work = 0;
   search.conflicts = 0;
@@ -819,6 +821,8 @@ bool forget_forbidden_solutions(LearningSearch& search) {
   search.found = 0;
   search.done = false;
   if (search.forbidding.trail < 0) return true;
+  // A conflict at level 0 may have rested on a forbidden solution.
+  search.grid_empty = false;
   // Forgetting trims the clauses it keeps by the facts of level 0, which may rest on a
   // forbidden solution.
   if (s.forgettings != search.forbidding.forgettings) return false;
@@ -843,16 +847,20 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   }
   cancel_until(s, 0);
   search.found = 0;
-  search.done = false;
   search.assumption = asserted(cell * kGridSize + digit - 1);
   search.assumed = branch;
+  // Level 0 in conflict stays so, and its trail cannot be drawn on: every branch is empty.
+  search.done = search.grid_empty;
+  if (search.grid_empty) return;
   // A statement learned to hold, yet ruled out: no solution is left.
-  if (!deny_ruled_out(s, boards, kChosen, 0)) search.done = true;
+  if (!deny_ruled_out(s, boards, kChosen, 0)) search.grid_empty = search.done = true;
 }
 
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
   search_until(search, budget);
   if (!search.done) return kCountUnfinished;
   if (search.found > 0) witness = search.first;
+  assert(search.found <= 0 || search.assumption == kNoLit ||
+         lies_within(witness, search.assumed));
   return search.found;
 }

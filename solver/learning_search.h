@@ -124,6 +124,10 @@ struct LearningSearch {
   int found;
   // Whether `found` is final.
   bool done;
+  // Whether the search met a conflict at level 0, where neither a choice nor the assumption
+  // stands: then the grid it counts in holds no solution it has not forbidden, and no branch of
+  // that grid holds one either.
+  bool grid_empty;
   // The first solution found.
   DigitBoards first;
   // Choices made and conflicts met since the start, and `work`, what they cost.
@@ -171,7 +175,10 @@ bool forget_forbidden_solutions(LearningSearch& search);
 // Narrows the grid a search counts in to `boards`, and starts counting anew, to 1, the solutions
 // of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in
 // any narrower grid, and whatever it learns under the assumption holds without it, so a walk
-// that asks of many branches in turn learns each lesson once.
+// that asks of many branches in turn learns each lesson once. What the walk relies on: the next
+// run_learning tells 0 only if `branch` holds no solution, and 1 with a witness that lies within
+// `branch`; this holds after any earlier count, a branch refuted or a grid found empty included
+// (every branch of an empty grid is told empty at once).
 // REQUIRES: the search was started with limit 1, or made to count to one; `boards` lies
 // within every grid the search counted in before; `branch` is `boards` with `digit` settled in
 // `cell`, propagated.

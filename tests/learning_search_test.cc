@@ -161,6 +161,43 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
   }
 }
 
+// A search that found its whole grid empty, by a conflict where no choice stood, and is then
+// narrowed to a branch of it: every branch of an empty grid is empty, told at once, whichever
+// count found the grid empty (to one, or to two after forbidding nothing).
+TEST(LearningSearch, NarrowedAfterFindingItsGridEmptyItTellsEveryBranchEmpty) {
+  const std::string puzzle =
+      "300070002800040000400008000000000005000035070000000003000000007700084001500007000";
+  const DigitBoards grid = propagated(puzzle);
+  for (const int limit : {1, 2}) {
+    SCOPED_TRACE("counted to " + std::to_string(limit));
+    static LearningSearch search;
+    start_learning(search, grid, limit);
+    DigitBoards witness = {};
+    ASSERT_EQ(run_learning(search, 1000000, witness), 0);
+    if (limit == 2) {
+      ASSERT_TRUE(forget_forbidden_solutions(search));
+    }
+    int branches = 0;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      if (is_single_digit(cell_digits(grid, cell))) continue;
+      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+        const int digit = lowest_digit(left);
+        DigitBoards branch = grid;
+        if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) {
+          continue;
+        }
+        SCOPED_TRACE("cell " + std::to_string(cell) + ", digit " + std::to_string(digit));
+        const Work before = search.work;
+        narrow_learning(search, grid, branch, cell, digit);
+        ASSERT_EQ(run_learning(search, search.work + 1000000, witness), 0);
+        EXPECT_EQ(search.work, before);
+        ++branches;
+      }
+    }
+    EXPECT_GT(branches, 0);
+  }
+}
+
 // Box 1 keeps digit 1 in its top row, so the rest of the top row loses 1, a deduction of the
 // pairing rules that no rule of one statement per cell or place makes. The search, started on
 // the grid as loaded, draws it before its first choice.
