@@ -1,6 +1,7 @@
 // Predicates over grids and digit boards, for the asserts that check what the solver's functions
-// require of their arguments. Each costs at most about a propagation: cheap next to a search, but
-// not on its hot paths, so the asserts that call them are left out of release builds (NDEBUG).
+// require of their arguments, and for solve's check of every answer before it is reported. Each
+// costs at most about a propagation: cheap next to a search, but not on its hot paths, so the
+// asserts that call them are left out of release builds (NDEBUG); solve's check is not.
 
 #ifndef SUDOKU_SOLVER_BOARD_CHECKS_H_
 #define SUDOKU_SOLVER_BOARD_CHECKS_H_
@@ -29,6 +30,17 @@ inline bool no_unit_repeats_a_digit(const std::uint8_t (&value)[kCellCount]) {
     box = static_cast<DigitSet>(box | bit);
   }
   return true;
+}
+
+// Returns true iff `solution` is a solution of the puzzle `givens` (each cell's digit or 0): every
+// cell holds a digit, no row, column or box holds one twice, and every given is kept.
+inline bool is_solution_of(const std::uint8_t (&solution)[kCellCount],
+                           const std::uint8_t (&givens)[kCellCount]) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (solution[cell] < 1 || solution[cell] > kGridSize) return false;
+    if (givens[cell] != 0 && givens[cell] != solution[cell]) return false;
+  }
+  return no_unit_repeats_a_digit(solution);
 }
 
 // Returns true iff propagating `boards` anew, every digit marked changed, meets a contradiction:

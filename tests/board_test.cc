@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/board_checks.h"
 #include "tests/test_grids.h"
 
 namespace {
@@ -130,3 +131,44 @@ TEST(Board, BookkeepingFollowsPlacingAndClearing) {
 }
 
 }  // namespace
+
+// solve's last check before it reports an answer: only a whole grid without a clash that keeps
+// every given passes. The wrong grids are near misses of a right one, each wrong in one way.
+TEST(Board, OnlyAWholeValidGridKeepingTheGivensIsASolution) {
+  auto values_of = [](const std::string& digits) {
+    std::vector<std::uint8_t> values(kCellCount);
+    for (int cell = 0; cell < kCellCount; ++cell) values[cell] = digits[cell] - '0';
+    return values;
+  };
+  std::string puzzle = kValidSolution;
+  for (int cell = 0; cell < kCellCount; cell += 2) puzzle[cell] = '0';
+  std::string with_empty_cell = kValidSolution;
+  with_empty_cell[40] = '0';
+  // Rows stay whole, but columns 1 and 2 get two equal digits each.
+  std::string with_clash = kValidSolution;
+  std::swap(with_clash[0], with_clash[1]);
+  // A whole, valid grid with digits 1 and 2 swapped everywhere, so givens change.
+  std::string relabelled = kValidSolution;
+  for (char& digit : relabelled) digit = digit == '1' ? '2' : digit == '2' ? '1' : digit;
+  const struct {
+    const char* name;
+    std::string grid;
+    bool solution;
+  } cases[] = {
+      {"the solution", kValidSolution, true},
+      {"an empty cell", with_empty_cell, false},
+      {"a clash", with_clash, false},
+      {"givens changed", relabelled, false},
+      {"a cell out of range", std::string(kValidSolution).replace(80, 1, ":"), false},
+  };
+  const std::vector<std::uint8_t> givens = values_of(puzzle);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> grid = values_of(c.grid);
+    std::uint8_t solution[kCellCount];
+    std::uint8_t given[kCellCount];
+    std::copy(grid.begin(), grid.end(), solution);
+    std::copy(givens.begin(), givens.end(), given);
+    EXPECT_EQ(is_solution_of(solution, given), c.solution);
+  }
+}
