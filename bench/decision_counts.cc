@@ -27,13 +27,16 @@ constexpr NamedCounter kCounters[] = {
     {"puzzles_by_order", &DecisionCounters::puzzles_by_order},
     {"puzzles_by_walk", &DecisionCounters::puzzles_by_walk},
     {"order_exhausted", &DecisionCounters::order_exhausted},
-    {"branches_by_propagation", &DecisionCounters::branches_by_propagation},
+    {"branches_settled", &DecisionCounters::branches_settled},
+    {"branches_failed", &DecisionCounters::branches_failed},
     {"checks", &DecisionCounters::checks},
+    {"branches_refuted", &DecisionCounters::branches_refuted},
     {"checks_by_free_search", &DecisionCounters::checks_by_free_search},
     {"checks_by_learning", &DecisionCounters::checks_by_learning},
     {"checks_cut_by_order", &DecisionCounters::checks_cut_by_order},
     {"walk_unique_answers", &DecisionCounters::walk_unique_answers},
     {"walk_descents", &DecisionCounters::walk_descents},
+    {"witness_entries", &DecisionCounters::witness_entries},
     {"order_moves", &DecisionCounters::order_moves},
 };
 

@@ -279,8 +279,11 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
       DigitBoards branch = known;
       if (pay_step(scheduler, kWalkStepWork)) return WalkOrderConcluded;
       const Opening opening = open_branch(board, branch, cell, digit);
-      if (opening != OpeningOpen) COUNT_DECISION(branches_by_propagation);
-      if (opening == OpeningSolved) return WalkAnswered;
+      if (opening == OpeningFailed) COUNT_DECISION(branches_failed);
+      if (opening == OpeningSolved) {
+        COUNT_DECISION(branches_settled);
+        return WalkAnswered;
+      }
       if (opening == OpeningOpen) {
         COUNT_DECISION(checks);
         place_digit(board, cell, digit);
@@ -292,6 +295,7 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
           chosen = digit;
           break;
         }
+        COUNT_DECISION(branches_refuted);
         clear_cell(board, cell);
       }
       // Refuted: what that teaches narrows the remaining digits. The witness still fits.
@@ -301,6 +305,7 @@ Walk walk_fixed_order(Scheduler& scheduler, Board& board, DigitBoards& known) {
       follow_walk(scheduler, board, known, cell, digit);
     }
     if (board.value[cell] == 0) {
+      COUNT_DECISION(witness_entries);
       if (pay_step(scheduler, kWalkStepWork)) return WalkOrderConcluded;
       settle_cell(known, cell, chosen);
       propagate(known);

@@ -15,9 +15,12 @@ struct DecisionCounters {
   std::uint64_t puzzles_by_walk;
   // Of those by the order, how many it found to have no solution.
   std::uint64_t order_exhausted;
-  // Branches the walk opened: decided by propagation alone (settled or failed), or checked.
-  std::uint64_t branches_by_propagation;
+  // Branches the walk opened: decided by propagation alone, settled whole (the answer) or
+  // failed, or checked; checked branches the walk then refuted.
+  std::uint64_t branches_settled;
+  std::uint64_t branches_failed;
   std::uint64_t checks;
+  std::uint64_t branches_refuted;
   // Checks: the part that concluded each.
   std::uint64_t checks_by_free_search;
   std::uint64_t checks_by_learning;
@@ -26,6 +29,8 @@ struct DecisionCounters {
   // branch with solutions is entered.
   std::uint64_t walk_unique_answers;
   std::uint64_t walk_descents;
+  // Cells where every digit below the witness's was refuted, so the walk settled the witness's.
+  std::uint64_t witness_entries;
   // The fixed-order search moved to the walk's grid: below it, or out of a refuted branch.
   std::uint64_t order_moves;
 };

@@ -1,6 +1,9 @@
-// The decision against the fixed-order search alone, on the committed samples and both hunted
-// corpora: the same answer, within the work bound of schedule.h; and the same answer again with
+// The decision against the fixed-order search alone, on the committed samples and the corpora
+// in bench/: the same answer, within the work bound of schedule.h; and the same answer again with
 // no head start, so that the walk decides every grid the fixed order does not decide at once.
+// Two of those corpora are climbed for this test (bench/climb): walk_paths.txt takes the walk
+// down each of its paths, and near_bound.txt holds the grids found closest to the bound, where
+// a share or a price paid wrongly takes the work over it.
 //
 // The fixed-order search alone takes seconds on some hunted grids where the program is slowed
 // down (an emulator, the sanitizers, Valgrind): there SUDOKU_BOUND_ORDER_LIMIT caps the work it
@@ -37,7 +40,8 @@ std::vector<Puzzle> puzzles() {
       all.push_back({std::string(sample) + " sample #" + std::to_string(++index), digits});
     }
   }
-  for (const char* hunted : {"hunted.txt", "hunted_free_order.txt"}) {
+  for (const char* hunted :
+       {"hunted.txt", "hunted_free_order.txt", "walk_paths.txt", "near_bound.txt"}) {
     for (const HuntedPuzzle& puzzle : read_hunted(hunted)) {
       all.push_back({std::string(hunted) + ":" + std::to_string(puzzle.line), puzzle.puzzle});
     }

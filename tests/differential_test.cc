@@ -208,6 +208,18 @@ TEST(Differential, HuntedPuzzlesWithPartOfTheirAnswerGiven) {
   EXPECT_GE(tally.compared, reference_node_limit() >= 200000 ? 10 : 1);
 }
 
+// Grids climbed to take the walk down each of its paths (bench/walk_paths.txt), branches settled
+// by propagation among them: the walk must take each answer it reaches whole onto the grid.
+TEST(Differential, WalkPathPuzzles) {
+  Tally tally;
+  for (const HuntedPuzzle& puzzle : read_hunted("walk_paths.txt")) {
+    compare_with_reference(puzzle.puzzle, tally);
+  }
+  std::printf("walk paths: %d compared (%d solved), %d beyond the reference's node limit\n",
+              tally.compared, tally.solved, tally.beyond_reference);
+  EXPECT_GT(tally.compared, 0);
+}
+
 // The fast scan and fill must leave exactly the state the plain ones leave, dead cells and
 // moved best cells included.
 TEST(Differential, ScanAndFillWriteTheSameState) {

@@ -1,5 +1,6 @@
-// The hunted corpora: the slowest puzzles the hunts found against each engine, each with the
-// answer of an engine recorded once (bench/record_answers.sh). Most take the plain reference far
+// The corpora in bench/: the slowest puzzles the hunts found against each engine, and the grids
+// climbed for the walk's paths and the work bound, each with the answer of an engine recorded
+// once (bench/record_answers.sh). Most take the plain reference far
 // longer than a test may, so these recorded answers are what the solver is held to there.
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ int check_recorded_answers(const std::string& file) {
 TEST(HuntedCorpora, EveryPuzzleGetsItsRecordedAnswer) {
   EXPECT_GT(check_recorded_answers("hunted.txt"), 0);
   EXPECT_GT(check_recorded_answers("hunted_free_order.txt"), 0);
+  EXPECT_GT(check_recorded_answers("walk_paths.txt"), 0);
+  EXPECT_GT(check_recorded_answers("near_bound.txt"), 0);
 }
 
 }  // namespace
