@@ -10,8 +10,9 @@
 //                      those the order-free side concludes nothing before the fixed-order search
 //                      does, however early it starts, so the work is all shares and allowances,
 //                      and a share or a price paid wrongly shows first. Only grids the
-//                      fixed-order search alone decides within --order-limit units count, so
-//                      that the slow test stages can afford them all.
+//                      fixed-order search alone decides past kBoundClimbFloor units (see there)
+//                      and within --order-limit count, so that the slow test stages can afford
+//                      them all.
 //
 // Built with the decision counters over its own copy of the solver. Prints one puzzle a line,
 // followed by what it was kept for; bench/record_answers.sh then gives each its answer.
@@ -68,7 +69,7 @@ struct Options {
   double seconds = 60;
   Objective objective = ObjectivePaths;
   int per_path = 3;
-  int top = 12;
+  int top = 24;
   Work order_limit = 20000;
   int round_steps = 300;
   GivenLimits limits = {17, 28};
@@ -144,9 +145,15 @@ Work solve_counted(const GivenGrid& grid, bool (&moved)[kPathCount]) {
   return work;
 }
 
+// Below this much work of the fixed-order search alone, the bound's fixed allowance outweighs
+// the share of the order-free side past the head start, so a grid's distance to the bound says
+// little about the shares: from here on that share is twice the allowance.
+constexpr Work kBoundClimbFloor =
+    kOrderHeadStart + 2 * kMostUnpaid * kOrderShare / kOthersShare;
+
 // The work the decision spends on `grid` as a share of its bound, the lesser of that with the
-// head start and without, over grids that the fixed-order search alone decides past the head
-// start (the bound is exact below it) and within `order_limit`; 0 for any other grid.
+// head start and without, over grids that the fixed-order search alone decides past
+// kBoundClimbFloor and within `order_limit`; 0 for any other grid.
 double bound_share(const GivenGrid& grid, Work order_limit) {
   SolverState state = state_of(grid);
   fill_forced_singles(state);
@@ -158,7 +165,7 @@ double bound_share(const GivenGrid& grid, Work order_limit) {
   Board alone = board;
   Work alone_work = 0;
   if (decide_in_fixed_order(alone, known, alone_work, order_limit) == OrderPaused) return 0;
-  if (alone_work <= kOrderHeadStart + kMatchingAfter) return 0;
+  if (alone_work < kBoundClimbFloor) return 0;
   double share = 1;
   for (const Work head_start : {kOrderHeadStart, Work{0}}) {
     Board decided = board;
