@@ -33,14 +33,30 @@ inline bool no_unit_repeats_a_digit(const std::uint8_t (&value)[kCellCount]) {
 }
 
 // Returns true iff `solution` is a solution of the puzzle `givens` (each cell's digit or 0): every
-// cell holds a digit, no row, column or box holds one twice, and every given is kept.
+// cell holds a digit, every given is kept, and every row, column and box holds all nine digits
+// (nine digits in nine cells, so none twice). Some 0.1 microseconds: solve checks every answer.
 inline bool is_solution_of(const std::uint8_t (&solution)[kCellCount],
                            const std::uint8_t (&givens)[kCellCount]) {
-  for (int cell = 0; cell < kCellCount; ++cell) {
-    if (solution[cell] < 1 || solution[cell] > kGridSize) return false;
-    if (givens[cell] != 0 && givens[cell] != solution[cell]) return false;
+  unsigned rows[kGridSize] = {};
+  unsigned columns[kGridSize] = {};
+  unsigned boxes[kGridSize] = {};
+  bool wrong = false;
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int column = 0; column < kGridSize; ++column) {
+      const int cell = row * kGridSize + column;
+      const unsigned digit = solution[cell];
+      wrong |= (digit - 1 >= kGridSize) | ((givens[cell] != 0) & (givens[cell] != digit));
+      const unsigned bit = 1u << (digit & 15);
+      rows[row] |= bit;
+      columns[column] |= bit;
+      boxes[row / kBoxSize * kBoxSize + column / kBoxSize] |= bit;
+    }
   }
-  return no_unit_repeats_a_digit(solution);
+  constexpr unsigned kAll = ((1u << kGridSize) - 1) << 1;
+  for (int unit = 0; unit < kGridSize; ++unit) {
+    wrong |= (rows[unit] & columns[unit] & boxes[unit]) != kAll;
+  }
+  return !wrong;
 }
 
 // Returns true iff propagating `boards` anew, every digit marked changed, meets a contradiction:

@@ -1,6 +1,7 @@
 #include "solver/search.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "solver/board.h"
 #include "solver/board_checks.h"
@@ -53,19 +54,19 @@ bool solve(SolverState& state, std::uint64_t* work) {
   Work spent = 0;
   bool solved = false;
   if (load_board(state.grid, board)) {
-    const Board puzzle = board;
+    std::uint8_t givens[kCellCount];
+    std::memcpy(givens, board.value, sizeof givens);
     place_forced_singles(board);
     store_board(board, state.grid);
-    const Board filled = board;
     DigitBoards known;
     load_givens(known, board.value);
     solved = propagate(known) && decide_board(board, known, spent);
     // An answer that is not a whole, valid grid keeping the givens is a fault of the decision,
     // never to be reported: debug builds stop here; release builds decide the grid again by the
     // fixed-order search alone, which the answer is defined by.
-    if (solved && !is_solution_of(board.value, puzzle.value)) {
+    if (solved && !is_solution_of(board.value, givens)) {
       assert(false && "the decision's answer is not a solution of the puzzle");
-      board = filled;
+      load_board(state.grid, board);
       solved = decide_in_fixed_order(board, known, spent, ~Work{0}) == OrderFoundAnswer;
     }
     if (solved) store_board(board, state.grid);
