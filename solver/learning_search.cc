@@ -303,7 +303,8 @@ bool propagate_rules(Learner& s, Var v, Conflict& conflict) {
 
 // Makes false digit index `d` in the places of band word `lost` in `band`, by the pairing rule
 // of `region`. Returns false, with the conflict, if one of them is true.
-bool falsify_paired(Learner& s, int d, int band, std::uint32_t lost, int region, Conflict& conflict) {
+bool falsify_paired(Learner& s, int d, int band, std::uint32_t lost, int region,
+                    Conflict& conflict) {
   for (; lost != 0; lost &= lost - 1) {
     const Var v = (band * kBandCells + __builtin_ctz(lost)) * kGridSize + d;
     if (s.value[v] > 0) {
@@ -375,9 +376,10 @@ int entry_cell(int region, int line, int box, int t) {
 }
 
 // The literals of a pairing rule's clause. A conflict's clause is every place the digit has lost
-// in the region. A false variable's is the places that left its entry (line, box) of the region's matrix
-// in no pairing: in a three-by-three matrix, that is two empty entries among the other lines
-// and boxes, one on each diagonal, each of three places lost before it was made false.
+// in the region. A false variable's is the places that left its entry (line, box) of the
+// region's matrix in no pairing: in a three-by-three matrix, that is two empty entries among the
+// other lines and boxes, one on each diagonal, each of three places lost before it was made
+// false.
 template <typename Visit>
 void visit_paired(const Learner& s, std::uint16_t reason, int implied, Visit visit) {
   const int d = reason & 15;
@@ -581,7 +583,8 @@ enum Added {
 // Adds a clause, going back to level 0 and reducing the database if the arena is full: first the
 // older ones of those that span more than two levels, which are the least likely to be of use
 // again, then every learned one. `clause` gets its place.
-Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels, std::uint16_t& clause) {
+Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels,
+                         std::uint16_t& clause) {
   clause = add_clause(s, literals, size, levels);
   if (clause != kNoWatch) return kAddedHere;
   cancel_until(s, 0);

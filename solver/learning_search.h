@@ -57,9 +57,9 @@ constexpr Lit kNoLit = {0xFFFF};
 // digit and row, digit and column, digit and box (its places there).
 constexpr int kRuleCount = 4 * kCellCount;
 
-// One of the two watches a clause of the database keeps on its first two literals, in the list of the
-// literal it watches: the clause is looked at when that literal is made false, unless `blocker`,
-// one of its literals, is true. Each clause takes at least four words of the arena.
+// One of the two watches a clause of the database keeps on its first two literals, in the list of
+// the literal it watches: the clause is looked at when that literal is made false, unless
+// `blocker`, one of its literals, is true. Each clause takes at least four words of the arena.
 struct Watch {
   std::uint16_t clause;
   Lit blocker;

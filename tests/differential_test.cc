@@ -236,9 +236,10 @@ TEST(Differential, RandomGridsWithPlantedDigits) {
     if (i % 3 == 0) digits[random() % 81] = static_cast<char>('1' + random() % 9);
     compare_with_reference(digits, tally);
   }
-  std::printf("random with planted digits: %d compared (%d solved), %d beyond the reference's "
-              "node limit\n",
-              tally.compared, tally.solved, tally.beyond_reference);
+  std::printf(
+      "random with planted digits: %d compared (%d solved), %d beyond the reference's "
+      "node limit\n",
+      tally.compared, tally.solved, tally.beyond_reference);
   EXPECT_GT(tally.compared, 1900);
 }
 

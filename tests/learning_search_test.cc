@@ -218,8 +218,8 @@ TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
 // solutions differ, a branch holds only one of them: had the search kept the clause that forbade
 // the first it found, or anything drawn from it, it would refute that one's branches. With a
 // small arena the search reduces its database after forbidding, and must then be started anew,
-// here with an arena of full size. The walk also makes a search count to one that was stopped partway,
-// when the other search told first: here, right after it forbade its first solution.
+// here with an arena of full size. The walk also makes a search count to one that was stopped
+// partway, when the other search told first: here, right after it forbade its first solution.
 TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
   struct RecountCase {
     const char* name;
