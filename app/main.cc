@@ -3,7 +3,7 @@
 
 #include "app/report.h"
 #include "platform/platform.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 

@@ -48,6 +48,10 @@ build_engine() {
   shift 2
   mkdir -p "$tree/bench"
   cp "$repo/bench/engine_entry.h" "$repo/bench/engine_entry.cc" "$tree/bench/"
+  # Trees before solve.h declared solve in search.h.
+  if [ ! -f "$tree/solver/solve.h" ]; then
+    echo '#include "solver/search.h"' >"$tree/solver/solve.h"
+  fi
   local sources=("$tree"/solver/*.cc "$tree/bench/engine_entry.cc")
   if [ -f "$tree/platform/platform_posix.cc" ]; then sources+=("$tree/platform/platform_posix.cc"); fi
   g++ "${engine_flags[@]}" "$@" -I"$tree" "${sources[@]}" -o "$output"

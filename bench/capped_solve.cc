@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 

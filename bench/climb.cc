@@ -32,7 +32,7 @@
 #include "solver/board.h"
 #include "solver/decision.h"
 #include "solver/decision_counters.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 
@@ -155,10 +155,10 @@ constexpr Work kBoundClimbFloor =
 // head start and without, over grids that the fixed-order search alone decides past
 // kBoundClimbFloor and within `order_limit`; 0 for any other grid.
 double bound_share(const GivenGrid& grid, Work order_limit) {
-  SolverState state = state_of(grid);
-  fill_forced_singles(state);
+  const SolverState state = state_of(grid);
   Board board;
   if (!load_board(state.grid, board)) return 0;
+  fill_forced_singles(board);
   DigitBoards known;
   load_givens(known, board.value);
   if (!propagate(known) || all_settled(known)) return 0;

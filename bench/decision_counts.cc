@@ -12,7 +12,7 @@
 
 #include "bench/puzzle_list.h"
 #include "solver/decision_counters.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/corpus.h"
 #include "tests/reference_solver.h"
 #include "tests/test_grids.h"

@@ -1,24 +1,33 @@
-// The search is written as conflict-driven clause-learning solvers usually are, in their words:
+// The search is written as conflict-driven clause-learning solvers usually are, in their words
+// (MiniSat's), but for one: a decision is called a choice here, since deciding a grid is the
+// solver's whole job (decision.h).
 //
-// statement, variable  "cell c holds digit d", a Var: asserted, denied or open.
-// literal     a statement asserted or denied, a Lit: true, false or open.
-// level       how many choices stand; level 0 holds what the grid and the lessons force.
+// variable    "cell c holds digit d", a Var: true, false or unassigned.
+// literal     a variable (positive) or its negation (negative), a Lit: true, false or unassigned.
+// rule        "exactly one of these nine variables is true": a cell's digits, or a digit's places
+//             in a row, column or box.
+// choice      a literal the search makes true for no reason but to go on (a decision).
+// level       how many choices stand (the decision level); level 0 holds what the grid and the
+//             learned clauses force.
 // trail       the literals made true, in the order they were.
 // reason      why a literal is true: a choice, or a clause all of whose other literals are false,
 //             read off a rule, a learned clause or a pairing rule.
 // clause      "one of these literals is true".
-// watch, blocker  a stored clause is looked at only when one of its two watched literals is made
-//             false, and not even then if that watch's blocker, one of its literals, is true.
+// watch, blocker  a clause of the database is looked at only when one of its two watched literals
+//             is made false, and not even then if that watch's blocker, one of its literals, is
+//             true.
 // conflict    a clause all of whose literals are false.
-// lesson, learned clause  what analyze draws from a conflict: a clause that forbids the choices
-//             that led to it, stored and asserted where the search goes back to.
+// learned clause  what analyze draws from a conflict: a clause that forbids the choices that led
+//             to it, added to the database and asserting its first literal where the search goes
+//             back to.
+// clause database, arena  the learned clauses, and the words that hold them.
+// reduce      make room in the arena by dropping the learned clauses least likely to be of use.
 // restart     going back to level 0, keeping what was learned.
 // assumption  the literal that narrow_learning counts under, chosen at level 1.
-// store       the words that hold the learned clauses; forgetting makes room in it.
 //
-// The steps: propagate (the rules of one digit per cell and place, the learned clauses, the
-// pairing rules), analyze and learn, decide, and their loop, search_until. Counting lies on top:
-// forbidding a found solution, narrowing to a branch, forgetting what forbidding drew.
+// The steps: propagate_trail (the rules, the learned clauses, the pairing rules), analyze and
+// learn, choose_literal, and their loop, search_until. Counting lies on top: forbidding a found
+// solution, narrowing to a branch, dropping what forbidding drew.
 
 #include "solver/learning_search.h"
 
@@ -26,29 +35,28 @@
 
 #include "solver/board_checks.h"
 #include "solver/free_search.h"
-#include "solver/restart_schedule.h"
 
 namespace {
 
-// Each statement is in four rules (see kRuleCount): its cell's, and its digit's in its row, its
+// Each variable is in four rules (see kRuleCount): its cell's, and its digit's in its row, its
 // column and its box.
-constexpr int kRulesPerStatement = 4;
+constexpr int kRulesPerVar = 4;
 
 struct Rules {
   std::uint16_t vars[kRuleCount][kGridSize];
-  std::uint16_t of[kStatementCount][kRulesPerStatement];
+  std::uint16_t of[kVarCount][kRulesPerVar];
   constexpr Rules() : vars(), of() {
     for (int cell = 0; cell < kCellCount; ++cell) {
       const int row = cell_row(cell);
       const int column = cell_column(cell);
       for (int d = 0; d < kGridSize; ++d) {
         const int v = cell * kGridSize + d;
-        const int rule[kRulesPerStatement] = {cell, kCellCount + row * kGridSize + d,
+        const int rule[kRulesPerVar] = {cell, kCellCount + row * kGridSize + d,
                                               2 * kCellCount + column * kGridSize + d,
                                               3 * kCellCount + cell_box(cell) * kGridSize + d};
-        const int place[kRulesPerStatement] = {d, column, row,
+        const int place[kRulesPerVar] = {d, column, row,
                                                row % kBoxSize * kBoxSize + column % kBoxSize};
-        for (int k = 0; k < kRulesPerStatement; ++k) {
+        for (int k = 0; k < kRulesPerVar; ++k) {
           of[v][k] = static_cast<std::uint16_t>(rule[k]);
           vars[rule[k]][place[k]] = static_cast<std::uint16_t>(v);
         }
@@ -58,19 +66,19 @@ struct Rules {
 };
 constexpr Rules kRules;
 
-// Why a statement has its value.
+// Why a variable has its value.
 enum Reason : std::uint8_t {
   // A choice, or the assumption (at level 1); at level 0, a fact of the grid the search started
   // from or was narrowed to, or a clause of one literal it learned.
   kChosen,
-  // Denied because statement `reason` holds: the clause {not it, not that}. The two share a rule,
-  // or `reason` is the assumption and the assumed grid rules the statement out.
+  // False because variable `reason` is true: the clause {not it, not that}. The two share a rule,
+  // or `reason` is the assumption and the assumed grid rules the variable out.
   kExcluded,
-  // Asserted because every other statement of rule `reason` is denied: that rule's clause.
+  // True because every other variable of rule `reason` is false: that rule's clause.
   kLastOfRule,
-  // Asserted by the learned clause at `reason` in the store.
+  // True by the learned clause at `reason` in the arena.
   kLearned,
-  // Denied by a pairing rule (see propagate_pairing) on one digit in one region, both named by
+  // False by a pairing rule (see propagate_pairing) on one digit in one region, both named by
   // `reason` (see pairing_reason), from the places the digit had lost there before: the clause
   // {not it, or one of those places}.
   kPaired,
@@ -86,16 +94,16 @@ constexpr std::uint16_t pairing_reason(int d, int region) {
 }
 
 constexpr std::uint16_t kNoWatch = 0xFFFF;
-// A clause in the store: its size; the number of distinct choice levels among its literals after
+// A clause in the arena: its size; the number of distinct choice levels among its literals after
 // the first (0 for a clause that forbids a solution already found: it is never forgotten); then
 // its literals' codes, the first two watched.
 constexpr int kClauseHeader = 2;
 
 // The contradiction propagation met, as a clause all of whose literals are false: with kind
-// kExcluded, statements `first` and `second` of one rule both hold; with kLastOfRule, rule
-// `first` has every statement denied; with kLearned, the clause at `first` is false; with
-// kPaired, the region and digit `first` names has no pairing, or statement `second` holds where
-// it has none (kStatementCount if none).
+// kExcluded, variables `first` and `second` of one rule are both true; with kLastOfRule, rule
+// `first` has every variable false; with kLearned, the clause at `first` is false; with
+// kPaired, the region and digit `first` names has no pairing, or variable `second` is true where
+// it has none (kVarCount if none).
 struct Conflict {
   Reason kind;
   std::uint16_t first;
@@ -104,21 +112,21 @@ struct Conflict {
 
 // Literals and assignments.
 
-bool is_true(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_denial(p) ? -1 : 1); }
-bool is_false(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_denial(p) ? 1 : -1); }
+bool is_true(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_negative(p) ? -1 : 1); }
+bool is_false(const Learner& s, Lit p) { return s.value[var_of(p)] == (is_negative(p) ? 1 : -1); }
 
-// The literal of an assigned statement that its value makes false.
-Lit false_literal(const Learner& s, Var v) { return s.value[v] > 0 ? denied(v) : asserted(v); }
+// The literal of an assigned variable that its value makes false.
+Lit false_literal(const Learner& s, Var v) { return s.value[v] > 0 ? negative(v) : positive(v); }
 
 void assign(Learner& s, Lit p, Reason kind, std::uint16_t reason) {
   const Var v = var_of(p);
-  s.value[v] = is_denial(p) ? -1 : 1;
+  s.value[v] = is_negative(p) ? -1 : 1;
   s.level[v] = static_cast<std::uint8_t>(s.level_now);
   s.reason_kind[v] = kind;
   s.reason[v] = reason;
   s.trail_place[v] = static_cast<std::uint16_t>(s.trail_size);
   s.trail[s.trail_size++] = p;
-  if (is_denial(p)) {
+  if (is_negative(p)) {
     for (const std::uint16_t rule : kRules.of[v]) --s.open[rule];
     const int cell = v / kGridSize;
     const int d = v % kGridSize;
@@ -131,7 +139,7 @@ void assign(Learner& s, Lit p, Reason kind, std::uint16_t reason) {
 void cut_trail(Learner& s, int keep) {
   for (int i = s.trail_size - 1; i >= keep; --i) {
     const Var v = var_of(s.trail[i]);
-    if (is_denial(s.trail[i])) {
+    if (is_negative(s.trail[i])) {
       for (const std::uint16_t rule : kRules.of[v]) ++s.open[rule];
       const int cell = v / kGridSize;
       s.places[v % kGridSize][cell_band(cell)] |= cell_band_bit(cell);
@@ -149,9 +157,9 @@ void cancel_until(Learner& s, int level) {
   s.level_now = level;
 }
 
-// Denies each open statement that `boards` rule out, for `kind` and `reason`. Returns false if
-// one of them holds.
-bool deny_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uint16_t reason) {
+// Makes false each unassigned variable that `boards` rule out, for `kind` and `reason`. Returns
+// false if one of them is true.
+bool falsify_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uint16_t reason) {
   bool holds = true;
   for (int cell = 0; cell < kCellCount; ++cell) {
     const DigitSet digits = cell_digits(boards, cell);
@@ -159,7 +167,7 @@ bool deny_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uin
       const Var v = cell * kGridSize + d;
       if ((digits & digit_bit(d + 1)) != 0 || s.value[v] < 0) continue;
       if (s.value[v] > 0) holds = false;
-      if (s.value[v] == 0) assign(s, denied(v), kind, reason);
+      if (s.value[v] == 0) assign(s, negative(v), kind, reason);
     }
   }
   return holds;
@@ -167,10 +175,10 @@ bool deny_ruled_out(Learner& s, const DigitBoards& boards, Reason kind, std::uin
 
 // Clauses and their watches.
 
-std::uint32_t clause_size(const Learner& s, std::uint32_t clause) { return s.store[clause]; }
+std::uint32_t clause_size(const Learner& s, std::uint32_t clause) { return s.arena[clause]; }
 
 std::uint16_t* clause_literals(Learner& s, std::uint32_t clause) {
-  return &s.store[clause + kClauseHeader];
+  return &s.arena[clause + kClauseHeader];
 }
 
 void push_watch(Learner& s, Lit watched, std::uint16_t index) {
@@ -194,28 +202,28 @@ void clear_watches(Learner& s) {
   s.watch_count = 0;
 }
 
-// Watches every stored clause anew.
+// Watches every clause of the database anew.
 void watch_all(Learner& s) {
   clear_watches(s);
-  for (std::uint32_t clause = 0; clause < s.store_used;
+  for (std::uint32_t clause = 0; clause < s.arena_used;
        clause += kClauseHeader + clause_size(s, clause)) {
     watch_clause(s, clause);
   }
 }
 
-// Stores a clause of two or more literals, watching its first two. Returns its place, or
-// kNoWatch if the store is full.
-std::uint16_t store_clause(Learner& s, const Lit* literals, int size, int levels) {
-  if (s.store_used + kClauseHeader + static_cast<std::uint32_t>(size) > s.store_capacity) {
+// Adds a clause of two or more literals to the database, watching its first two. Returns its
+// place in the arena, or kNoWatch if the arena is full.
+std::uint16_t add_clause(Learner& s, const Lit* literals, int size, int levels) {
+  if (s.arena_used + kClauseHeader + static_cast<std::uint32_t>(size) > s.arena_capacity) {
     return kNoWatch;
   }
-  const std::uint32_t clause = s.store_used;
-  s.store[clause] = static_cast<std::uint16_t>(size);
-  s.store[clause + 1] = static_cast<std::uint16_t>(levels);
-  std::uint16_t* const stored = clause_literals(s, clause);
-  for (int k = 0; k < size; ++k) stored[k] = literals[k].code;
+  const std::uint32_t clause = s.arena_used;
+  s.arena[clause] = static_cast<std::uint16_t>(size);
+  s.arena[clause + 1] = static_cast<std::uint16_t>(levels);
+  std::uint16_t* const added = clause_literals(s, clause);
+  for (int k = 0; k < size; ++k) added[k] = literals[k].code;
   watch_clause(s, clause);
-  s.store_used += kClauseHeader + static_cast<std::uint32_t>(size);
+  s.arena_used += kClauseHeader + static_cast<std::uint32_t>(size);
   return static_cast<std::uint16_t>(clause);
 }
 
@@ -264,8 +272,8 @@ bool propagate_clauses(Learner& s, Lit p, Conflict& conflict) {
   return true;
 }
 
-// Draws what the exactly-one rules of statement `v` draw from its value: asserted, it denies
-// the rest of each; denied, it leaves a rule with one statement to assert, or none.
+// Draws what the exactly-one rules of variable `v` draw from its value: true, it makes the rest
+// of each false; false, it leaves a rule with one variable to make true, or none.
 bool propagate_rules(Learner& s, Var v, Conflict& conflict) {
   if (s.value[v] > 0) {
     for (const std::uint16_t rule : kRules.of[v]) {
@@ -275,7 +283,7 @@ bool propagate_rules(Learner& s, Var v, Conflict& conflict) {
           conflict = {kExcluded, static_cast<std::uint16_t>(v), other};
           return false;
         }
-        assign(s, denied(other), kExcluded, static_cast<std::uint16_t>(v));
+        assign(s, negative(other), kExcluded, static_cast<std::uint16_t>(v));
       }
     }
     return true;
@@ -287,15 +295,16 @@ bool propagate_rules(Learner& s, Var v, Conflict& conflict) {
     }
     if (s.open[rule] > 1) continue;
     for (const std::uint16_t other : kRules.vars[rule]) {
-      if (s.value[other] == 0) assign(s, asserted(other), kLastOfRule, rule);
+      if (s.value[other] == 0) assign(s, positive(other), kLastOfRule, rule);
     }
   }
   return true;
 }
 
-// Denies digit index `d` the places of band word `lost` in `band`, by the pairing rule of
-// `region`. Returns false, with the conflict, if one of them holds.
-bool deny_paired(Learner& s, int d, int band, std::uint32_t lost, int region, Conflict& conflict) {
+// Makes false digit index `d` in the places of band word `lost` in `band`, by the pairing rule
+// of `region`. Returns false, with the conflict, if one of them is true.
+bool falsify_paired(Learner& s, int d, int band, std::uint32_t lost, int region,
+                    Conflict& conflict) {
   for (; lost != 0; lost &= lost - 1) {
     const Var v = (band * kBandCells + __builtin_ctz(lost)) * kGridSize + d;
     if (s.value[v] > 0) {
@@ -303,7 +312,7 @@ bool deny_paired(Learner& s, int d, int band, std::uint32_t lost, int region, Co
                   static_cast<std::uint16_t>(v)};
       return false;
     }
-    if (s.value[v] == 0) assign(s, denied(v), kPaired, pairing_reason(d, region));
+    if (s.value[v] == 0) assign(s, negative(v), kPaired, pairing_reason(d, region));
   }
   return true;
 }
@@ -318,33 +327,33 @@ bool propagate_pairing(Learner& s, Conflict& conflict) {
       const std::uint32_t kept = places_paired_in_band(s.places[d][band]);
       if (kept == 0) {
         conflict = {kPaired, static_cast<std::uint16_t>(pairing_reason(d, band) | kPairedNow),
-                    kStatementCount};
+                    kVarCount};
         return false;
       }
-      if (!deny_paired(s, d, band, s.places[d][band] & ~kept, band, conflict)) return false;
+      if (!falsify_paired(s, d, band, s.places[d][band] & ~kept, band, conflict)) return false;
     }
     for (int stack = 0; stack < kBoxSize; ++stack) {
       std::uint32_t kept[kBoxSize];
       const int region = kStackRegions + stack;
       if (!places_paired_in_stack(s.places[d], stack, kept)) {
         conflict = {kPaired, static_cast<std::uint16_t>(pairing_reason(d, region) | kPairedNow),
-                    kStatementCount};
+                    kVarCount};
         return false;
       }
       const std::uint32_t columns = 07007007u << (kBoxSize * stack);
       for (int band = 0; band < kBoxSize; ++band) {
         const std::uint32_t lost = s.places[d][band] & columns & ~kept[band];
-        if (!deny_paired(s, d, band, lost, region, conflict)) return false;
+        if (!falsify_paired(s, d, band, lost, region, conflict)) return false;
       }
     }
   }
   return true;
 }
 
-// Draws the consequences of every assignment not yet looked at: each assigned statement's rules
+// Draws the consequences of every assignment not yet looked at: each assigned variable's rules
 // and the clauses watching its false literal, then the pairing rules, until nothing is left to
 // draw. Returns false, with the conflict, on a contradiction.
-bool propagate(Learner& s, Conflict& conflict) {
+bool propagate_trail(Learner& s, Conflict& conflict) {
   for (;;) {
     while (s.queue_head < s.trail_size) {
       const Lit p = s.trail[s.queue_head++];
@@ -357,7 +366,7 @@ bool propagate(Learner& s, Conflict& conflict) {
   }
 }
 
-// Analysis: the clause a reason or a conflict stands for, and the lesson drawn from a conflict.
+// Analysis: the clause a reason or a conflict stands for, and the clause learned from a conflict.
 
 // Cell t (0 to 2) of entry (line, box) of a pairing region's matrix: in a band, row `line` of the
 // band within box `box`; in a stack, the band `line` and the stack's column `box`.
@@ -367,20 +376,21 @@ int entry_cell(int region, int line, int box, int t) {
 }
 
 // The literals of a pairing rule's clause. A conflict's clause is every place the digit has lost
-// in the region. A denial's is the places that left its entry (line, box) of the region's matrix
-// in no pairing: in a three-by-three matrix, that is two empty entries among the other lines
-// and boxes, one on each diagonal, each of three places lost before the denial.
+// in the region. A false variable's is the places that left its entry (line, box) of the
+// region's matrix in no pairing: in a three-by-three matrix, that is two empty entries among the
+// other lines and boxes, one on each diagonal, each of three places lost before it was made
+// false.
 template <typename Visit>
 void visit_paired(const Learner& s, std::uint16_t reason, int implied, Visit visit) {
   const int d = reason & 15;
   const int region = reason >> 4 & 7;
-  if (implied < kStatementCount) visit(denied(implied));
+  if (implied < kVarCount) visit(negative(implied));
   if ((reason & kPairedNow) != 0) {
     for (int line = 0; line < kBoxSize; ++line) {
       for (int box = 0; box < kBoxSize; ++box) {
         for (int t = 0; t < kBoxSize; ++t) {
           const Var v = entry_cell(region, line, box, t) * kGridSize + d;
-          if (s.value[v] < 0 && v != implied) visit(asserted(v));
+          if (s.value[v] < 0 && v != implied) visit(positive(v));
         }
       }
     }
@@ -406,22 +416,22 @@ void visit_paired(const Learner& s, std::uint16_t reason, int implied, Visit vis
   for (const auto& diagonal : pairs) {
     const auto& entry = empty(diagonal[0][0], diagonal[0][1]) ? diagonal[0] : diagonal[1];
     for (int t = 0; t < kBoxSize; ++t) {
-      visit(asserted(entry_cell(region, entry[0], entry[1], t) * kGridSize + d));
+      visit(positive(entry_cell(region, entry[0], entry[1], t) * kGridSize + d));
     }
   }
 }
 
-// Calls `visit` with each literal of a clause: a reason (kind, reason) of statement `implied`,
+// Calls `visit` with each literal of a clause: a reason (kind, reason) of variable `implied`,
 // or a conflict (kind, first, second).
 template <typename Visit>
 void for_each_literal(Learner& s, Reason kind, std::uint16_t reason, int implied, Visit visit) {
   switch (kind) {
     case kExcluded:
-      visit(denied(implied));
-      visit(denied(reason));
+      visit(negative(implied));
+      visit(negative(reason));
       break;
     case kLastOfRule:
-      for (const std::uint16_t v : kRules.vars[reason]) visit(asserted(v));
+      for (const std::uint16_t v : kRules.vars[reason]) visit(positive(v));
       break;
     case kLearned:
       for (std::uint32_t k = 0; k < clause_size(s, reason); ++k) {
@@ -444,18 +454,18 @@ void bump_activity(Learner& s, Var v) {
 }
 
 // A learned clause and where the search goes back to.
-struct Lesson {
-  Lit literals[kStatementCount];
+struct LearnedClause {
+  Lit literals[kVarCount];
   int size;
   int levels;
   int back_to;
 };
 
-// Traces the conflict back to the first statement of the current level through which every
-// path to it runs, and learns a clause: that statement's literal, which the clause asserts once
+// Traces the conflict back to the first variable of the current level through which every
+// path to it runs, and learns a clause: that variable's literal, which the clause asserts once
 // the search has gone back, and the literals of earlier levels that led there.
-void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
-  lesson.size = 1;
+void analyze(Learner& s, Conflict conflict, LearnedClause& learned) {
+  learned.size = 1;
   int pending = 0;
   Var resolved = -1;
   int index = s.trail_size - 1;
@@ -471,7 +481,7 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
       if (s.level[v] == s.level_now) {
         ++pending;
       } else {
-        lesson.literals[lesson.size++] = p;
+        learned.literals[learned.size++] = p;
       }
     });
     while (s.seen[var_of(s.trail[index])] == 0) --index;
@@ -482,12 +492,12 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
     reason = s.reason[resolved];
     implied = resolved;
   }
-  lesson.literals[0] = false_literal(s, resolved);
+  learned.literals[0] = false_literal(s, resolved);
 
   // A literal whose own reason lies wholly inside the clause adds nothing to it. Such literals
   // are marked 2 first and dropped after, so that each is still seen while the others are judged.
-  for (int i = 1; i < lesson.size; ++i) {
-    const Var v = var_of(lesson.literals[i]);
+  for (int i = 1; i < learned.size; ++i) {
+    const Var v = var_of(learned.literals[i]);
     if (s.reason_kind[v] == kChosen) continue;
     bool redundant = true;
     for_each_literal(s, static_cast<Reason>(s.reason_kind[v]), s.reason[v], v, [&](Lit p) {
@@ -497,50 +507,50 @@ void analyze(Learner& s, Conflict conflict, Lesson& lesson) {
     if (redundant) s.seen[v] = 2;
   }
   int kept = 1;
-  for (int i = 1; i < lesson.size; ++i) {
-    const Var v = var_of(lesson.literals[i]);
-    if (s.seen[v] == 1) lesson.literals[kept++] = lesson.literals[i];
+  for (int i = 1; i < learned.size; ++i) {
+    const Var v = var_of(learned.literals[i]);
+    if (s.seen[v] == 1) learned.literals[kept++] = learned.literals[i];
     s.seen[v] = 0;
   }
-  lesson.size = kept;
+  learned.size = kept;
 
   // The highest earlier level goes second, to be watched: going back there leaves the clause
-  // with its first literal alone open.
-  lesson.back_to = 0;
+  // with its first literal alone unassigned.
+  learned.back_to = 0;
   std::uint8_t level_seen[kCellCount + 2] = {};
-  lesson.levels = 0;
-  for (int i = 1; i < lesson.size; ++i) {
-    const int level = s.level[var_of(lesson.literals[i])];
+  learned.levels = 0;
+  for (int i = 1; i < learned.size; ++i) {
+    const int level = s.level[var_of(learned.literals[i])];
     if (level_seen[level] == 0) {
       level_seen[level] = 1;
-      ++lesson.levels;
+      ++learned.levels;
     }
-    if (level > lesson.back_to) {
-      lesson.back_to = level;
-      const Lit highest = lesson.literals[i];
-      lesson.literals[i] = lesson.literals[1];
-      lesson.literals[1] = highest;
+    if (level > learned.back_to) {
+      learned.back_to = level;
+      const Lit highest = learned.literals[i];
+      learned.literals[i] = learned.literals[1];
+      learned.literals[1] = highest;
     }
   }
 }
 
-// At level 0, makes room in the store: forgets the clauses spanning more than `keep_levels`
-// levels that end at or before `forget_before`, and drops from the rest the literals level 0
+// At level 0, reduces the database: drops the clauses spanning more than `keep_levels`
+// levels that end at or before `drop_before`, and drops from the rest the literals level 0
 // has made false, so that no clause watches a literal whose falsity was already drawn upon (a
 // clause left with one literal asserts it, its consequences still to be drawn). Returns false
 // if that leaves a clause with no literal: no solution remains.
-bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_levels) {
-  ++s.forgettings;
+bool reduce_db(Learner& s, std::uint32_t drop_before, std::uint32_t keep_levels) {
+  ++s.reductions;
   clear_watches(s);
-  const std::uint32_t end = s.store_used;
-  s.store_used = 0;
+  const std::uint32_t end = s.arena_used;
+  s.arena_used = 0;
   bool holds = true;
   for (std::uint32_t clause = 0; clause < end;) {
     const std::uint32_t size = clause_size(s, clause);
-    const std::uint32_t levels = s.store[clause + 1];
+    const std::uint32_t levels = s.arena[clause + 1];
     const std::uint32_t next = clause + kClauseHeader + size;
     // Copied out first: the clause may move down over itself.
-    Lit literals[kStatementCount];
+    Lit literals[kVarCount];
     int open = 0;
     bool satisfied = false;
     for (std::uint32_t k = 0; k < size; ++k) {
@@ -549,141 +559,142 @@ bool forget_clauses(Learner& s, std::uint32_t forget_before, std::uint32_t keep_
       if (!is_false(s, p)) literals[open++] = p;
     }
     clause = next;
-    if (satisfied || (levels > keep_levels && next <= forget_before)) continue;
+    if (satisfied || (levels > keep_levels && next <= drop_before)) continue;
     if (open == 0) holds = false;
     if (open == 1) assign(s, literals[0], kChosen, 0);
-    if (open >= 2) store_clause(s, literals, open, static_cast<int>(levels));
+    if (open >= 2) add_clause(s, literals, open, static_cast<int>(levels));
   }
   return holds;
 }
 
 // What became of a clause the search learned.
-enum Stored {
-  // Stored: the search may go on where it is.
-  kStoredHere,
-  // The search went back to level 0, where the clause holds: stored after forgetting others
-  // (the store was full), or asserted if it has one literal.
-  kStoredAtLevelZero,
-  // Even forgetting every learned clause did not make room.
-  kNotStored,
-  // Forgetting met a clause with no literal left: no solution remains.
+enum Added {
+  // Added: the search may go on where it is.
+  kAddedHere,
+  // The search went back to level 0, where the clause holds: added after reducing the database
+  // (the arena was full), or made true if it has one literal.
+  kAddedAtLevelZero,
+  // Even dropping every learned clause did not make room.
+  kNotAdded,
+  // Reducing met a clause with no literal left: no solution remains.
   kNoneLeft,
 };
 
-// Stores a clause, going back to level 0 and forgetting clauses if the store is full: first the
+// Adds a clause, going back to level 0 and reducing the database if the arena is full: first the
 // older ones of those that span more than two levels, which are the least likely to be of use
 // again, then every learned one. `clause` gets its place.
-Stored store_lesson(Learner& s, const Lit* literals, int size, int levels, std::uint16_t& clause) {
-  clause = store_clause(s, literals, size, levels);
-  if (clause != kNoWatch) return kStoredHere;
+Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels,
+                         std::uint16_t& clause) {
+  clause = add_clause(s, literals, size, levels);
+  if (clause != kNoWatch) return kAddedHere;
   cancel_until(s, 0);
-  if (!forget_clauses(s, s.store_used / 2, 2)) return kNoneLeft;
-  clause = store_clause(s, literals, size, levels);
-  if (clause != kNoWatch) return kStoredAtLevelZero;
-  if (!forget_clauses(s, s.store_used, 0)) return kNoneLeft;
-  clause = store_clause(s, literals, size, levels);
-  return clause != kNoWatch ? kStoredAtLevelZero : kNotStored;
+  if (!reduce_db(s, s.arena_used / 2, 2)) return kNoneLeft;
+  clause = add_clause(s, literals, size, levels);
+  if (clause != kNoWatch) return kAddedAtLevelZero;
+  if (!reduce_db(s, s.arena_used, 0)) return kNoneLeft;
+  clause = add_clause(s, literals, size, levels);
+  return clause != kNoWatch ? kAddedAtLevelZero : kNotAdded;
 }
 
 // Each conflict makes the activity it adds this much larger, so recent conflicts count most: a
 // conflict ten back counts a tenth as much. Refuting a branch, the search does best to stay with
-// the statements of its latest conflicts (bench/README.md).
+// the variables of its latest conflicts (bench/README.md).
 constexpr double kActivityDecay = 0.8;
 
 // Learns from a conflict above level 0 and goes back to where the learned clause asserts its
 // first literal. Returns false iff no solution remains.
-bool learn(Learner& s, const Conflict& conflict, Lesson& lesson) {
-  analyze(s, conflict, lesson);
-  cancel_until(s, lesson.back_to);
+bool learn(Learner& s, const Conflict& conflict, LearnedClause& learned) {
+  analyze(s, conflict, learned);
+  cancel_until(s, learned.back_to);
   s.bump /= kActivityDecay;
-  if (lesson.size == 1) {
-    assign(s, lesson.literals[0], kChosen, 0);
+  if (learned.size == 1) {
+    assign(s, learned.literals[0], kChosen, 0);
     return true;
   }
   std::uint16_t clause;
-  switch (store_lesson(s, lesson.literals, lesson.size, lesson.levels, clause)) {
-    case kStoredHere:
-      assign(s, lesson.literals[0], kLearned, clause);
+  switch (add_learned_clause(s, learned.literals, learned.size, learned.levels, clause)) {
+    case kAddedHere:
+      assign(s, learned.literals[0], kLearned, clause);
       return true;
     case kNoneLeft:
       return false;
     default:
-      // Back at level 0, with the clause stored or, for want of room, lost: either way the
+      // Back at level 0, with the clause added or, for want of room, lost: either way the
       // search goes on soundly, a lost clause being only an inference missed.
       return true;
   }
 }
 
-// Deciding.
+// Choosing.
 
-// What a denied statement in one of its rules adds to a statement's activity at the start; a
+// What a false variable in one of its rules adds to a variable's activity at the start; a
 // conflict adds 1 or more.
 constexpr double kInitialActivityScale = 1e-3;
-// Denied, a statement's four rules have at most eight others denied each; leaning either way, no
-// weight may fall below the -1 that decide starts from.
+// A variable's four rules have at most eight others false each; leaning either way, no weight may
+// fall below the -1 that choose_literal starts from.
 static_assert(4 * (kGridSize - 1) * kInitialActivityScale < 1, "initial weights too large");
 
-// Opens the next level with the open statement of the most activity, the one most involved in
-// recent conflicts, asserted.
-void decide(Learner& s) {
+// Opens the next level with the unassigned variable of the most activity, the one most involved
+// in recent conflicts, made true.
+void choose_literal(Learner& s) {
   Var best = -1;
   double most = -1;
-  for (Var v = 0; v < kStatementCount; ++v) {
+  for (Var v = 0; v < kVarCount; ++v) {
     if (s.value[v] == 0 && s.activity[v] > most) {
       most = s.activity[v];
       best = v;
     }
   }
   s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
-  assign(s, asserted(best), kChosen, 0);
+  assign(s, positive(best), kChosen, 0);
 }
 
 // Counting, on top of the search.
 
-// Loads the solution every statement now holds, as a grid of all givens.
-void store_solution(const Learner& s, DigitBoards& solution) {
+// Loads the solution the variables now hold, as a grid of all givens.
+void copy_solution(const Learner& s, DigitBoards& solution) {
   std::uint8_t value[kCellCount];
-  for (Var v = 0; v < kStatementCount; ++v) {
+  for (Var v = 0; v < kVarCount; ++v) {
     if (s.value[v] > 0) value[v / kGridSize] = v % kGridSize + 1;
   }
   load_givens(solution, value);
 }
 
-// Chooses the assumption at level 1, with every statement the assumed grid rules out denied
+// Chooses the assumption at level 1, with every variable the assumed grid rules out made false
 // because of it.
 void assume(LearningSearch& search) {
   Learner& s = search.learner;
   s.level_start[++s.level_now] = static_cast<std::uint16_t>(s.trail_size);
   assign(s, search.assumption, kChosen, 0);
-  deny_ruled_out(s, search.assumed, kExcluded,
-                 static_cast<std::uint16_t>(var_of(search.assumption)));
+  falsify_ruled_out(s, search.assumed, kExcluded,
+                    static_cast<std::uint16_t>(var_of(search.assumption)));
 }
 
 // After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
-// level 0 holds another digit. The clause is kept forever (its levels are 0): forgetting it
-// would let the solution be counted again. A count to two forbids one solution at most, so in a
-// store of full size, emptied of all else, its clause always fits: the search never gives up.
-static_assert(kLearningStoreWords >= kClauseHeader + kCellCount, "store too small to forbid");
-Stored forbid_solution(Learner& s) {
+// level 0 holds another digit. The clause is kept forever (its levels are 0): dropping it
+// would let the solution be counted again. A count to two forbids one solution at most, so in an
+// arena of full size, emptied of all else, its clause always fits: the search never gives up.
+static_assert(kClauseArenaWords >= kClauseHeader + kCellCount, "arena too small to forbid");
+Added forbid_solution(Learner& s) {
   Lit literals[kCellCount];
   int size = 0;
-  for (Var v = 0; v < kStatementCount; ++v) {
-    if (s.value[v] > 0 && s.level[v] > 0) literals[size++] = denied(v);
+  for (Var v = 0; v < kVarCount; ++v) {
+    if (s.value[v] > 0 && s.level[v] > 0) literals[size++] = negative(v);
   }
   cancel_until(s, 0);
   if (size == 0) return kNoneLeft;
   if (size == 1) {
     assign(s, literals[0], kChosen, 0);
-    return kStoredAtLevelZero;
+    return kAddedAtLevelZero;
   }
   std::uint16_t clause;
-  return store_lesson(s, literals, size, 0, clause);
+  return add_learned_clause(s, literals, size, 0, clause);
 }
 
-// Counts the solution that every statement now holds, and forbids it if the count goes on.
+// Counts the solution the variables now hold, and forbids it if the count goes on.
 void count_solution(LearningSearch& search) {
   Learner& s = search.learner;
-  if (search.found++ == 0) store_solution(s, search.first);
+  if (search.found++ == 0) copy_solution(s, search.first);
   if (search.found == search.limit) {
     search.done = true;
     return;
@@ -691,12 +702,12 @@ void count_solution(LearningSearch& search) {
   if (search.found == 1) {
     // What it learns from here on may rest on the solution being forbidden.
     search.forbidding.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
-    search.forbidding.store = s.store_used;
-    search.forbidding.forgettings = s.forgettings;
+    search.forbidding.arena_used = s.arena_used;
+    search.forbidding.reductions = s.reductions;
   }
-  const Stored forbidden = forbid_solution(s);
+  const Added forbidden = forbid_solution(s);
   if (forbidden == kNoneLeft) search.done = true;
-  if (forbidden == kNotStored) {
+  if (forbidden == kNotAdded) {
     search.found = kCountUnfinished;
     search.done = true;
   }
@@ -712,6 +723,21 @@ void count_solution(LearningSearch& search) {
   return true;
 }
 
+// The schedule on which the search restarts: Luby's sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...
+// Most runs are short, so a start that leads into a long detour costs little, and a run twice as
+// long as any before comes round often enough to finish what needs it; the total spent is within
+// a logarithmic factor of the best fixed run length, whatever that is. The length of run `round`
+// (from 1): 2^(k-1) for round 2^k - 1; the rounds between 2^(k-1) - 1 and 2^k - 1 repeat the
+// sequence from its start.
+std::uint64_t luby_length(std::uint64_t round) {
+  for (;;) {
+    int k = 1;
+    while ((std::uint64_t{1} << k) - 1 < round) ++k;
+    if ((std::uint64_t{1} << k) - 1 == round) return std::uint64_t{1} << (k - 1);
+    round -= (std::uint64_t{1} << (k - 1)) - 1;
+  }
+}
+
 // The search goes back to level 0, keeping what it learned, after a number of conflicts that
 // follows Luby's sequence in units of this.
 constexpr std::uint64_t kRestartConflicts = 64;
@@ -722,11 +748,11 @@ constexpr std::uint64_t kRestartConflicts = 64;
 void search_until(LearningSearch& search, Work budget) {
   Learner& s = search.learner;
   const bool assuming = search.assumption != kNoLit;
-  Lesson lesson;
+  LearnedClause learned;
   while (!search.done) {
     Conflict conflict;
-    if (!propagate(s, conflict)) {
-      if (s.level_now == 0 || !learn(s, conflict, lesson)) {
+    if (!propagate_trail(s, conflict)) {
+      if (s.level_now == 0 || !learn(s, conflict, learned)) {
         search.grid_empty = search.grid_empty || s.level_now == 0;
         search.done = true;
       } else {
@@ -735,7 +761,7 @@ void search_until(LearningSearch& search, Work budget) {
       }
       continue;
     }
-    if (s.trail_size == kStatementCount) {
+    if (s.trail_size == kVarCount) {
       // Level 0 may settle the whole narrowed grid with the assumption false: no solution is left
       // in the branch.
       if (assuming && !is_true(s, search.assumption)) {
@@ -759,7 +785,7 @@ void search_until(LearningSearch& search, Work budget) {
     if (s.level_now == 0 && assuming && !is_true(s, search.assumption)) {
       assume(search);
     } else {
-      decide(s);
+      choose_literal(s);
     }
   }
 }
@@ -767,10 +793,10 @@ void search_until(LearningSearch& search, Work budget) {
 }  // namespace
 
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit, Leaning leaning,
-                    std::uint32_t store_words) {
+                    std::uint32_t arena_words) {
   assert(limit >= 1);
   Learner& s = search.learner;
-  for (Var v = 0; v < kStatementCount; ++v) {
+  for (Var v = 0; v < kVarCount; ++v) {
     s.value[v] = 0;
     s.seen[v] = 0;
   }
@@ -783,20 +809,20 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   s.queue_head = 0;
   s.level_now = 0;
   s.bump = 1;
-  s.store_used = 0;
+  s.arena_used = 0;
   watch_all(s);
-  s.forgettings = 0;
-  s.store_capacity = store_words < kLearningStoreWords ? store_words : kLearningStoreWords;
-  // At level 0, every digit `boards` rule out is denied.
-  deny_ruled_out(s, boards, kChosen, 0);
-  // Until conflicts say otherwise, the search chooses by how many statements of its rules are
-  // denied already, as `leaning` says. The weights stay far below what one conflict adds.
+  s.reductions = 0;
+  s.arena_capacity = arena_words < kClauseArenaWords ? arena_words : kClauseArenaWords;
+  // At level 0, every digit `boards` rule out is false.
+  falsify_ruled_out(s, boards, kChosen, 0);
+  // Until conflicts say otherwise, the search chooses by how many variables of its rules are
+  // false already, as `leaning` says. The weights stay far below what one conflict adds.
   const double scale =
       leaning == LeaningConstrained ? kInitialActivityScale : -kInitialActivityScale;
-  for (Var v = 0; v < kStatementCount; ++v) {
-    int denials = 0;
-    for (const std::uint16_t rule : kRules.of[v]) denials += kGridSize - s.open[rule];
-    s.activity[v] = denials * scale;
+  for (Var v = 0; v < kVarCount; ++v) {
+    int falses = 0;
+    for (const std::uint16_t rule : kRules.of[v]) falses += kGridSize - s.open[rule];
+    s.activity[v] = falses * scale;
   }
   search.limit = limit;
   search.found = 0;
@@ -823,14 +849,14 @@ bool forget_forbidden_solutions(LearningSearch& search) {
   if (search.forbidding.trail < 0) return true;
   // A conflict at level 0 may have rested on a forbidden solution.
   search.grid_empty = false;
-  // Forgetting trims the clauses it keeps by the facts of level 0, which may rest on a
+  // Reducing the database trims the clauses it keeps by the facts of level 0, which may rest on a
   // forbidden solution.
-  if (s.forgettings != search.forbidding.forgettings) return false;
+  if (s.reductions != search.forbidding.reductions) return false;
   // The level-0 facts before the mark were all drawn, and every clause's watches are as valid
   // with fewer facts.
   cut_trail(s, search.forbidding.trail);
   s.places_lost = (1u << kGridSize) - 1;
-  s.store_used = search.forbidding.store;
+  s.arena_used = search.forbidding.arena_used;
   watch_all(s);
   search.forbidding.trail = -1;
   return true;
@@ -847,13 +873,13 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   }
   cancel_until(s, 0);
   search.found = 0;
-  search.assumption = asserted(cell * kGridSize + digit - 1);
+  search.assumption = positive(cell * kGridSize + digit - 1);
   search.assumed = branch;
   // Level 0 in conflict stays so, and its trail cannot be drawn on: every branch is empty.
   search.done = search.grid_empty;
   if (search.grid_empty) return;
-  // A statement learned to hold, yet ruled out: no solution is left.
-  if (!deny_ruled_out(s, boards, kChosen, 0)) search.grid_empty = search.done = true;
+  // A variable learned to be true, yet ruled out: no solution is left.
+  if (!falsify_ruled_out(s, boards, kChosen, 0)) search.grid_empty = search.done = true;
 }
 
 int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {

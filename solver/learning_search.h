@@ -1,5 +1,5 @@
 // A search that learns from its dead ends (conflict-driven clause learning). The grid becomes
-// 729 statements "cell c holds digit d" under 324 rules, each "exactly one of these nine": one
+// 729 variables "cell c holds digit d" under 324 rules, each "exactly one of these nine": one
 // digit per cell, one place per digit in each row, column and box. Besides what each rule forces
 // on its own, the search draws what propagation's pairing rules draw from a digit's places in a
 // band or stack, each deduction resting on the few places whose loss it needs. When the search
@@ -31,82 +31,82 @@ constexpr Work kConflictWork = 14;
 constexpr Work kLearningStartWork = 8;
 constexpr Work kNarrowingWork = 3;
 
-// The words of the store that holds the learned clauses, a clause taking two and one for each
-// literal. The hardest grids known need no more than two thirds of it; when it fills, the search
-// forgets the clauses least likely to be of use again.
-constexpr std::uint32_t kLearningStoreWords = 6144;
+// The words of the arena that holds the clause database, the learned clauses, a clause taking two
+// and one for each literal. The hardest grids known need no more than two thirds of it; when it
+// fills, the search reduces the database, dropping the clauses least likely to be of use again.
+constexpr std::uint32_t kClauseArenaWords = 6144;
 
-// Statement, or variable, v = 9 cell + d reads "cell holds digit d + 1".
+// Variable v = 9 cell + d reads "cell holds digit d + 1".
 using Var = int;
-constexpr int kStatementCount = kCellCount * kGridSize;
+constexpr int kVarCount = kCellCount * kGridSize;
 
-// A literal: a statement asserted (code 2 v) or denied (code 2 v + 1).
+// A literal: a variable (positive, code 2 v) or its negation (negative, code 2 v + 1).
 struct Lit {
   std::uint16_t code;
 };
-inline Lit asserted(Var v) { return Lit{static_cast<std::uint16_t>(2 * v)}; }
-inline Lit denied(Var v) { return Lit{static_cast<std::uint16_t>(2 * v + 1)}; }
+inline Lit positive(Var v) { return Lit{static_cast<std::uint16_t>(2 * v)}; }
+inline Lit negative(Var v) { return Lit{static_cast<std::uint16_t>(2 * v + 1)}; }
 inline Var var_of(Lit p) { return p.code >> 1; }
-inline bool is_denial(Lit p) { return (p.code & 1) != 0; }
+inline bool is_negative(Lit p) { return (p.code & 1) != 0; }
 inline Lit operator~(Lit p) { return Lit{static_cast<std::uint16_t>(p.code ^ 1)}; }
 inline bool operator==(Lit p, Lit q) { return p.code == q.code; }
 inline bool operator!=(Lit p, Lit q) { return p.code != q.code; }
 constexpr Lit kNoLit = {0xFFFF};
 
-// The rules "exactly one of these nine statements holds": one per cell (its digits), and one per
+// The rules "exactly one of these nine variables is true": one per cell (its digits), and one per
 // digit and row, digit and column, digit and box (its places there).
 constexpr int kRuleCount = 4 * kCellCount;
 
-// One of the two watches a stored clause keeps on its first two literals, in the list of the
-// literal it watches: the clause is looked at when that literal is made false, unless `blocker`,
-// one of its literals, is true. Each clause takes at least four words of the store.
+// One of the two watches a clause of the database keeps on its first two literals, in the list of
+// the literal it watches: the clause is looked at when that literal is made false, unless
+// `blocker`, one of its literals, is true. Each clause takes at least four words of the arena.
 struct Watch {
   std::uint16_t clause;
   Lit blocker;
   std::uint16_t next;
 };
-constexpr int kWatchCount = kLearningStoreWords / 4 * 2;
+constexpr int kWatchCount = kClauseArenaWords / 4 * 2;
 
 // The search's assignments and what it learned. The trail lists the literals made true in the
 // order they were; level_start[l] is where choice level l begins on it, and the literals from
 // queue_head on still have their consequences to be drawn.
 struct Learner {
-  // +1 asserted, -1 denied, 0 open.
-  std::int8_t value[kStatementCount];
+  // +1 true, -1 false, 0 unassigned.
+  std::int8_t value[kVarCount];
   // Why it has its value: a kind and what it names (see Reason in the .cc).
-  std::uint8_t reason_kind[kStatementCount];
-  std::uint16_t reason[kStatementCount];
+  std::uint8_t reason_kind[kVarCount];
+  std::uint16_t reason[kVarCount];
   // Choice levels number at most the cells: each choice settles a cell.
-  std::uint8_t level[kStatementCount];
-  std::uint8_t seen[kStatementCount];
-  // Per rule, its statements not denied.
+  std::uint8_t level[kVarCount];
+  std::uint8_t seen[kVarCount];
+  // Per rule, its variables not false.
   std::uint8_t open[kRuleCount];
-  Lit trail[kStatementCount];
-  // Each assigned statement's place on the trail.
-  std::uint16_t trail_place[kStatementCount];
+  Lit trail[kVarCount];
+  // Each assigned variable's place on the trail.
+  std::uint16_t trail_place[kVarCount];
   int trail_size;
   int queue_head;
   int level_now;
   std::uint16_t level_start[kCellCount + 2];
-  double activity[kStatementCount];
+  double activity[kVarCount];
   double bump;
   // Per literal code, the first of the watches on it.
-  std::uint16_t watches[2 * kStatementCount];
+  std::uint16_t watches[2 * kVarCount];
   Watch watch[kWatchCount];
   std::uint16_t watch_count;
-  std::uint16_t store[kLearningStoreWords];
-  std::uint32_t store_used;
-  std::uint32_t store_capacity;
-  // How many times the store was made room in.
-  std::uint32_t forgettings;
-  // The statements not denied, as propagate's boards hold them: [digit - 1][band], bit 9 r + c.
+  std::uint16_t arena[kClauseArenaWords];
+  std::uint32_t arena_used;
+  std::uint32_t arena_capacity;
+  // How many times the database was reduced.
+  std::uint32_t reductions;
+  // The variables not false, as propagate's boards hold them: [digit - 1][band], bit 9 r + c.
   std::uint32_t places[kGridSize][kBoxSize];
   // Bit d - 1 is set iff digit d has lost places since the pairing rules last looked at it.
   std::uint32_t places_lost;
 };
 
-// Which statements the search chooses first, until conflicts single some out: those whose rules
-// have the most statements denied already, as with the fewest candidates, or those with the
+// Which variables the search chooses first, until conflicts single some out: those whose rules
+// have the most variables false already, as with the fewest candidates, or those with the
 // fewest. Either way, some grids lead the search astray for thousands of conflicts; they are
 // seldom the same grids for the two ways.
 enum Leaning {
@@ -138,44 +138,44 @@ struct LearningSearch {
   std::uint64_t restart;
   std::uint64_t next_restart;
   // The literal that narrow_learning asked the search to count under, kNoLit if none: it is
-  // chosen first after every restart, and with it every statement that `assumed`, the grid
+  // chosen first after every restart, and with it every variable that `assumed`, the grid
   // propagated with it, rules out.
   Lit assumption;
   DigitBoards assumed;
   // [digit - 1][band]: the places that every grid the search has counted in leaves, as
   // propagate's boards hold them. A grid it is narrowed to must lie within them.
   std::uint32_t counted_in[kGridSize][kBoxSize];
-  // Where the trail and the store stood, and how many times the store had been made room in,
+  // Where the trail and the arena stood, and how many times the database had been reduced,
   // when the search forbade its first solution; trail is -1 until then.
   struct {
     int trail;
-    std::uint32_t store;
-    std::uint32_t forgettings;
+    std::uint32_t arena_used;
+    std::uint32_t reductions;
   } forbidding;
 };
 
 // Starts counting the solutions that fit `boards`, up to `limit` (1 or 2), choosing first as
-// `leaning` says. `store_words` caps the store (at most kLearningStoreWords); a store too
-// small for the clauses a grid needs makes the search forget more often, or drop a clause it
-// cannot fit, so that it learns less; one too small for the clause that forbids a found
-// solution (up to 83 words) makes it give up then. With the full store it never gives up.
+// `leaning` says. `arena_words` caps the arena (at most kClauseArenaWords); an arena too
+// small for the clauses a grid needs makes the search reduce its database more often, or drop a
+// clause it cannot fit, so that it learns less; one too small for the clause that forbids a found
+// solution (up to 83 words) makes it give up then. With the full arena it never gives up.
 // `boards` may be as loaded or propagated: the search draws what propagation draws.
 // REQUIRES: limit >= 1.
 void start_learning(LearningSearch& search, const DigitBoards& boards, int limit,
                     Leaning leaning = LeaningConstrained,
-                    std::uint32_t store_words = kLearningStoreWords);
+                    std::uint32_t arena_words = kClauseArenaWords);
 
 // Makes a search that counted to two count to one again, in the grid it was started on, ready
-// for narrow_learning: it forgets the clauses that forbid the solutions it found, and all it
+// for narrow_learning: it drops the clauses that forbid the solutions it found, and all it
 // learned or drew at level 0 from the first of them on, which may rest on them. What it learned
-// before stays. Returns false if it cannot keep that either, having made room in its store since
+// before stays. Returns false if it cannot keep that either, having reduced its database since
 // (the search must then be started anew).
 bool forget_forbidden_solutions(LearningSearch& search);
 
 // Narrows the grid a search counts in to `boards`, and starts counting anew, to 1, the solutions
 // of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in
 // any narrower grid, and whatever it learns under the assumption holds without it, so a walk
-// that asks of many branches in turn learns each lesson once. What the walk relies on: the next
+// that asks of many branches in turn learns each clause once. What the walk relies on: the next
 // run_learning tells 0 only if `branch` holds no solution, and 1 with a witness that lies within
 // `branch`; this holds after any earlier count, a branch refuted or a grid found empty included
 // (every branch of an empty grid is told empty at once).

@@ -1,6 +1,6 @@
-// The state a run keeps between puzzles: the grid, the candidate table written by the last scan,
-// and the most constrained empty cell that scan found. The scan and the forced-single fill work
-// on all of it; solve reads and writes only the grid, and searches on boards of its own. A
+// The state a run keeps between puzzles: the grid, and the candidate table and most constrained
+// empty cell that a plain candidate scan of the grid writes. solve reads and writes only the
+// grid, and searches on boards of its own; the other fields keep whatever was last put there. A
 // single SolverState serves every puzzle of a run in turn; it starts zeroed and is never reset
 // as a whole.
 

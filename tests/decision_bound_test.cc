@@ -19,7 +19,7 @@
 
 #include "solver/board.h"
 #include "solver/decision.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/corpus.h"
 #include "tests/test_grids.h"
 
@@ -52,9 +52,9 @@ std::vector<Puzzle> puzzles() {
 // The grid as solve() hands it to the decision: forced singles placed, then propagated. Returns
 // false for a grid that never gets there (a clash, or propagation settles or refutes it).
 bool prepare(const std::string& digits, Board& board, DigitBoards& known) {
-  SolverState state = state_from_digits(digits);
-  fill_forced_singles(state);
+  const SolverState state = state_from_digits(digits);
   if (!load_board(state.grid, board)) return false;
+  fill_forced_singles(board);
   load_givens(known, board.value);
   return propagate(known) && !all_settled(known);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "solver/decision_counters.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/test_grids.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// The fast solver against the plain reference: same verdict, same grid, on samples of the public
-// corpora, on edge grids and on generated puzzles with many solutions, where only the search
-// order decides the answer.
+// The fast solver against the plain reference: same verdict, same grid (the answer, or the
+// forced singles of a grid with no solution), on samples of the public corpora, on edge grids
+// and on generated puzzles with many solutions, where only the search order decides the answer.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "solver/candidates.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/corpus.h"
 #include "tests/reference_solver.h"
 #include "tests/test_grids.h"
@@ -87,13 +86,19 @@ void compare_with_reference(const std::string& puzzle, Tally& tally) {
     return;
   }
   SolverState fast = state_from_digits(puzzle);
+  // solve writes only the grid: whatever the rest of the state holds stays.
+  std::memset(fast.candidates, 0x5A, sizeof fast.candidates);
+  fast.best_count = fast.best_column = fast.best_row = 42;
+  const SolverState before = fast;
   const bool solved = solve(fast);
   ++tally.compared;
   EXPECT_EQ(solved, verdict == ReferenceSolved) << puzzle;
-  if (solved && verdict == ReferenceSolved) {
-    ++tally.solved;
+  if (solved == (verdict == ReferenceSolved)) {
+    if (solved) ++tally.solved;
     EXPECT_EQ(grid_digits(fast.grid), grid_digits(reference.grid)) << puzzle;
   }
+  EXPECT_EQ(std::memcmp(fast.candidates, before.candidates, sizeof fast.candidates), 0) << puzzle;
+  EXPECT_TRUE(fast.best_count == 42 && fast.best_column == 42 && fast.best_row == 42) << puzzle;
 }
 
 // Compares every puzzle of the committed sample of `corpus` (see tests/corpora/README.md).
@@ -220,22 +225,22 @@ TEST(Differential, WalkPathPuzzles) {
   EXPECT_GT(tally.compared, 0);
 }
 
-// The fast scan and fill must leave exactly the state the plain ones leave, dead cells and
-// moved best cells included.
-TEST(Differential, ScanAndFillWriteTheSameState) {
+// Random grids from sparse to nearly full, a third with a digit planted that may clash or leave a
+// cell without a candidate: the forced singles a grid keeps when it has no solution are the
+// reference's, dead cells and clashing givens included.
+TEST(Differential, RandomGridsWithPlantedDigits) {
   std::mt19937 random(7);
+  Tally tally;
   for (int i = 0; i < 2000; ++i) {
     std::string digits = random_puzzle(random, 20 + i % 60);
     if (i % 3 == 0) digits[random() % 81] = static_cast<char>('1' + random() % 9);
-    SolverState fast = state_from_digits(digits);
-    fast.best_count = fast.best_row = fast.best_column = 42;
-    SolverState reference = fast;
-    ASSERT_EQ(scan_candidates(fast), reference_scan_candidates(reference)) << digits;
-    ASSERT_EQ(std::memcmp(&fast, &reference, sizeof fast), 0) << "scan of " << digits;
-    fill_forced_singles(fast);
-    reference_fill_forced_singles(reference);
-    ASSERT_EQ(std::memcmp(&fast, &reference, sizeof fast), 0) << "fill of " << digits;
+    compare_with_reference(digits, tally);
   }
+  std::printf(
+      "random with planted digits: %d compared (%d solved), %d beyond the reference's "
+      "node limit\n",
+      tally.compared, tally.solved, tally.beyond_reference);
+  EXPECT_GT(tally.compared, 1900);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/corpus.h"
 #include "tests/test_grids.h"
 

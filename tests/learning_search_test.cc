@@ -13,12 +13,12 @@ namespace {
 // Counts in turns of doubling budgets, the search going on from each turn to the next; the last
 // budget is far above what any case needs, so that a search that stops learning fails, not
 // hangs.
-void expect_counts(const CountCase& c, std::uint32_t store_words,
+void expect_counts(const CountCase& c, std::uint32_t arena_words,
                    Leaning leaning = LeaningConstrained) {
   SCOPED_TRACE(c.name);
   const DigitBoards boards = propagated(c.puzzle);
   static LearningSearch search;
-  start_learning(search, boards, c.limit, leaning, store_words);
+  start_learning(search, boards, c.limit, leaning, arena_words);
   DigitBoards witness = {};
   int count = kCountUnfinished;
   for (std::uint64_t budget = 4; budget <= 1000000 && count == kCountUnfinished; budget *= 2) {
@@ -40,17 +40,17 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
   };
   for (const Leaning leaning : {LeaningConstrained, LeaningOpen}) {
     SCOPED_TRACE(leaning == LeaningConstrained ? "leaning constrained" : "leaning open");
-    for (const CountCase& c : common_count_cases()) expect_counts(c, kLearningStoreWords, leaning);
-    for (const CountCase& c : harder) expect_counts(c, kLearningStoreWords, leaning);
+    for (const CountCase& c : common_count_cases()) expect_counts(c, kClauseArenaWords, leaning);
+    for (const CountCase& c : harder) expect_counts(c, kClauseArenaWords, leaning);
   }
 }
 
-// With a store of 200 words the search forgets clauses some ten or more times on each of these
-// grids, on those with solutions mostly after it has forbidden the first: if it forgot that
-// clause it would count the solution twice, and if forgetting left the clauses unsound or
+// With an arena of 200 words the search reduces its database some ten or more times on each of
+// these grids, on those with solutions mostly after it has forbidden the first: if it dropped that
+// clause it would count the solution twice, and if reducing left the clauses unsound or
 // unwatched it would miss a solution or count one that breaks the rules. Forum puzzles with a
 // given removed (two solutions) or changed (none).
-TEST(LearningSearch, ForgetsLearnedClausesButNeverTheSolutionItForbade) {
+TEST(LearningSearch, ReducesItsDatabaseButNeverDropsTheSolutionItForbade) {
   const CountCase cases[] = {
       {"one solution, a forum puzzle",
        "500600000020000040001020300900800000007040100000009006004070200030000010000005008", 2, 1},
@@ -97,7 +97,7 @@ enum Narrowing { NarrowedOnce, NarrowedAgainAfterATurn };
 // once, with no choice made: what the search learned refuting it was kept. Near the bottom the
 // search settles the whole narrowed grid at level 0, and must then see that a branch assuming
 // another digit holds nothing. Each way of narrowing must keep what is learned true in every
-// later branch: a lesson resting on a branch's own narrowing would refute a later branch wrongly.
+// later branch: a clause resting on a branch's own narrowing would refute a later branch wrongly.
 TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsWhatItLearned) {
   const char* const puzzles[] = {
       "000070000800940000400008000000000003000090720000000005200004070704080000900007006",
@@ -199,7 +199,7 @@ TEST(LearningSearch, NarrowedAfterFindingItsGridEmptyItTellsEveryBranchEmpty) {
 }
 
 // Box 1 keeps digit 1 in its top row, so the rest of the top row loses 1, a deduction of the
-// pairing rules that no rule of one statement per cell or place makes. The search, started on
+// pairing rules that no rule of one digit per cell or place makes. The search, started on
 // the grid as loaded, draws it before its first choice.
 TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
   static LearningSearch search;
@@ -217,31 +217,31 @@ TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
 // cell whether it holds a solution; the free search says what the answer must be. Where the two
 // solutions differ, a branch holds only one of them: had the search kept the clause that forbade
 // the first it found, or anything drawn from it, it would refute that one's branches. With a
-// small store the search makes room after forbidding, and must then be started anew, here with
-// a store of full size. The walk also makes a search count to one that was stopped partway,
-// when the other search told first: here, right after it forbade its first solution.
+// small arena the search reduces its database after forbidding, and must then be started anew,
+// here with an arena of full size. The walk also makes a search count to one that was stopped
+// partway, when the other search told first: here, right after it forbade its first solution.
 TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
-  struct ForgetCase {
+  struct RecountCase {
     const char* name;
     Leaning leaning;
-    std::uint32_t store_words;
+    std::uint32_t arena_words;
     bool stopped_after_first;
     bool kept;
   };
-  const ForgetCase cases[] = {
-      {"counted to the end", LeaningConstrained, kLearningStoreWords, false, true},
-      {"counted to the end, small store", LeaningConstrained, 300, false, false},
-      {"stopped after the first solution", LeaningConstrained, kLearningStoreWords, true, true},
-      {"stopped after the first solution, leaning open", LeaningOpen, kLearningStoreWords, true,
+  const RecountCase cases[] = {
+      {"counted to the end", LeaningConstrained, kClauseArenaWords, false, true},
+      {"counted to the end, small arena", LeaningConstrained, 300, false, false},
+      {"stopped after the first solution", LeaningConstrained, kClauseArenaWords, true, true},
+      {"stopped after the first solution, leaning open", LeaningOpen, kClauseArenaWords, true,
        true},
   };
   const std::string puzzle =
       "100050009007000200060003040000800000000910070900005008300500001002000600040000000";
   const DigitBoards grid = propagated(puzzle);
-  for (const ForgetCase& c : cases) {
+  for (const RecountCase& c : cases) {
     SCOPED_TRACE(c.name);
     static LearningSearch search;
-    start_learning(search, grid, 2, c.leaning, c.store_words);
+    start_learning(search, grid, 2, c.leaning, c.arena_words);
     DigitBoards witness = {};
     if (c.stopped_after_first) {
       // A choice at a time, until the first solution is found and forbidden.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/report_texts.h"
-#include "solver/search.h"
+#include "solver/solve.h"
 
 namespace {
 

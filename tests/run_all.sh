@@ -49,7 +49,7 @@ if command -v valgrind >/dev/null; then
   cmake --build build-asserts -j "$jobs" --target sudoku_tests decision_tests
   # The bound's test on the grids the fixed-order search alone decides within 20 000 units.
   SUDOKU_BOUND_ORDER_LIMIT=20000 valgrind -q --error-exitcode=1 build-asserts/tests/sudoku_tests \
-    --gtest_filter='HuntedCorpora.*:Solve.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*:DecisionBound.*'
+    --gtest_filter='HuntedCorpora.*:Solve.*:FillForcedSingles.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*:DecisionBound.*'
   valgrind -q --error-exitcode=1 build-asserts/tests/decision_tests
 else
   missing "valgrind"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/reference_solver.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "solver/search.h"
+#include "solver/solve.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/test_grids.h"
 

@@ -1,21 +1,14 @@
-#include "solver/search.h"
+#include "solver/solve.h"
 
 #include <cassert>
 #include <cstring>
 
 #include "solver/board.h"
 #include "solver/board_checks.h"
-#include "solver/candidates.h"
 #include "solver/decision.h"
 #include "solver/propagation.h"
 
-namespace {
-
-// Places, one at a time, the only free digit of the first empty cell in row-major order that
-// has just one, until no cell has a single free digit or some cell has none. Returns the last
-// cell placed, or -1 if none was.
-int place_forced_singles(Board& board) {
-  int last_placed = -1;
+void fill_forced_singles(Board& board) {
   for (;;) {
     int first_single = -1;
     bool dead = false;
@@ -25,28 +18,9 @@ int place_forced_singles(Board& board) {
       dead = digits == 0;
       if (first_single < 0 && digits != 0 && is_single_digit(digits)) first_single = cell;
     }
-    if (dead || first_single < 0) return last_placed;
+    if (dead || first_single < 0) return;
     place_digit(board, first_single, lowest_digit(free_digits(board, first_single)));
-    last_placed = first_single;
   }
-}
-
-}  // namespace
-
-void fill_forced_singles(SolverState& state) {
-  Board board;
-  load_board(state.grid, board);
-  const int last_placed = place_forced_singles(board);
-  store_board(board, state.grid);
-  // Leave the state as the fill's last scan would. Before the last placement came an open scan
-  // whose best cell was the one placed, with one candidate; the last scan overwrites what it
-  // writes and keeps the rest.
-  if (last_placed >= 0) {
-    state.best_count = 1;
-    state.best_row = cell_row(last_placed) + 1;
-    state.best_column = cell_column(last_placed) + 1;
-  }
-  scan_candidates(state);
 }
 
 bool solve(SolverState& state, std::uint64_t* work) {
@@ -56,7 +30,7 @@ bool solve(SolverState& state, std::uint64_t* work) {
   if (load_board(state.grid, board)) {
     std::uint8_t givens[kCellCount];
     std::memcpy(givens, board.value, sizeof givens);
-    place_forced_singles(board);
+    fill_forced_singles(board);
     store_board(board, state.grid);
     DigitBoards known;
     load_givens(known, board.value);

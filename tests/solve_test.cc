@@ -1,12 +1,14 @@
-#include "solver/search.h"
+#include "solver/solve.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "solver/candidates.h"
+#include "solver/board.h"
+#include "tests/reference_solver.h"
 #include "tests/test_grids.h"
 
 namespace {
@@ -22,7 +24,7 @@ TEST(Solve, EmptyGridGivesTheFirstGridInSearchOrder) {
   EXPECT_EQ(grid_digits(state.grid), kEmptyGridSolution);
 }
 
-TEST(Solve, CompletesOrRejectsSmallCases) {
+TEST(Solve, CompletesOrRejectsSmallCasesWritingOnlyTheGrid) {
   const struct {
     const char* name;
     std::string puzzle;
@@ -42,9 +44,17 @@ TEST(Solve, CompletesOrRejectsSmallCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SolverState state = state_from_digits(c.puzzle);
+    // solve writes only the grid: whatever the rest of the state holds stays.
+    std::memset(state.candidates, 0x5A, sizeof state.candidates);
+    state.best_count = state.best_column = state.best_row = 42;
+    const SolverState before = state;
     EXPECT_EQ(solve(state), c.solvable);
+    EXPECT_EQ(std::memcmp(state.candidates, before.candidates, sizeof state.candidates), 0);
+    EXPECT_EQ(state.best_count, 42);
+    EXPECT_EQ(state.best_column, 42);
+    EXPECT_EQ(state.best_row, 42);
     if (c.solvable) {
-      EXPECT_EQ(scan_candidates(state), ScanSolved);
+      EXPECT_EQ(reference_scan_candidates(state), ScanSolved);
       for (int cell = 0; cell < 81; ++cell) {
         if (c.puzzle[cell] != '0') {
           EXPECT_EQ(grid_digits(state.grid)[cell], c.puzzle[cell]);
@@ -54,17 +64,26 @@ TEST(Solve, CompletesOrRejectsSmallCases) {
   }
 }
 
-TEST(Solve, ForcedSinglesAloneFinishAnEasyPuzzle) {
-  SolverState state =
-      state_from_digits(with_blanks(kValidSolution, {0, 1, 2, 9, 10, 11, 18, 19, 40, 80}));
-  fill_forced_singles(state);
-  EXPECT_EQ(grid_digits(state.grid), kValidSolution);
-  EXPECT_EQ(scan_candidates(state), ScanSolved);
+// The grid after fill_forced_singles, as 81 digits.
+std::string with_forced_singles(const std::string& digits) {
+  const SolverState state = state_from_digits(digits);
+  Board board;
+  load_board(state.grid, board);
+  fill_forced_singles(board);
+  std::string filled;
+  for (const std::uint8_t value : board.value) filled += static_cast<char>('0' + value);
+  return filled;
 }
 
-TEST(Solve, ForcedSinglesArePlacedOneAtATimeInRowMajorOrder) {
+TEST(FillForcedSingles, AloneFinishesAnEasyPuzzle) {
+  EXPECT_EQ(with_forced_singles(with_blanks(kValidSolution, {0, 1, 2, 9, 10, 11, 18, 19, 40, 80})),
+            kValidSolution);
+}
+
+TEST(FillForcedSingles, PlacesOneAtATimeInRowMajorOrder) {
   // (1, 1) and (1, 2) both have the single candidate 1. Placing the first makes the second a
-  // dead cell, which ends the fill; placing both at once would put 1 twice in row 1.
+  // dead cell, which ends the fill; placing both at once would put 1 twice in row 1. The grid
+  // has no solution, and solve leaves it as the fill did.
   const std::string puzzle =
       "003456789"
       "000000000"
@@ -73,10 +92,11 @@ TEST(Solve, ForcedSinglesArePlacedOneAtATimeInRowMajorOrder) {
       "000000000"
       "000000000"
       "020000000";
-  SolverState state = state_from_digits(puzzle);
-  fill_forced_singles(state);
   std::string expected = puzzle + std::string(81 - puzzle.size(), '0');
   expected[0] = '1';
+  EXPECT_EQ(with_forced_singles(puzzle), expected);
+  SolverState state = state_from_digits(puzzle);
+  EXPECT_FALSE(solve(state));
   EXPECT_EQ(grid_digits(state.grid), expected);
 }
 
@@ -94,7 +114,7 @@ TEST(Solve, FailedSearchLeavesOnlyTheForcedSingles) {
       "070000080"
       "100762003";
   SolverState filled = state_from_digits(puzzle);
-  fill_forced_singles(filled);
+  reference_fill_forced_singles(filled);
   SolverState state = state_from_digits(puzzle);
   EXPECT_FALSE(solve(state));
   EXPECT_EQ(grid_digits(state.grid), grid_digits(filled.grid));
