@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "solver/board_checks.h"
 #include "solver/decision_counters.h"
 #include "solver/free_search.h"
 
