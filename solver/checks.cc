@@ -24,7 +24,7 @@ int free_search_turn(Ledger& ledger, const DigitBoards& boards, int limit, Work 
                      DigitBoards& witness, const DigitBoards* guide) {
   if (!kWithFreeSearch) return kCountUnfinished;
   if (order_concludes_before(ledger, free_search_paid_ahead(budget))) return kOrderConcluded;
-  Work spent = kMatchingWork;
+  Work spent = 0;
   const int count = count_solutions(boards, limit, witness, spent, budget, guide);
   book(ledger, spent);
   if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);

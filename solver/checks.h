@@ -11,8 +11,8 @@
 #define SUDOKU_SOLVER_CHECKS_H_
 
 #include "solver/engine_parts.h"
-#include "solver/ledger.h"
 #include "solver/learning_search.h"
+#include "solver/ledger.h"
 #include "solver/propagation.h"
 
 // The learning searches: two that lean different ways (see Leaning). A grid that leads one of

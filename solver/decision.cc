@@ -14,8 +14,7 @@ DecisionCounters decision_counters;
 #endif
 
 bool decide_board(Board& board, const DigitBoards& known, Work& work, Work head_start) {
-  assert(no_unit_repeats_a_digit(board.value) && is_propagated(known) &&
-         !propagation_fails(known));
+  assert(no_unit_repeats_a_digit(board.value) && is_propagated(known) && !propagation_fails(known));
   if (all_settled(known)) {
     COUNT_DECISION(puzzles_by_propagation);
     take_solution(board, known);
@@ -70,8 +69,7 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work, Work head_
 
 OrderOutcome decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work,
                                    Work budget) {
-  assert(no_unit_repeats_a_digit(board.value) && is_propagated(known) &&
-         !propagation_fails(known));
+  assert(no_unit_repeats_a_digit(board.value) && is_propagated(known) && !propagation_fails(known));
   if (all_settled(known)) {
     take_solution(board, known);
     return OrderFoundAnswer;

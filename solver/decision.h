@@ -16,9 +16,9 @@
 #define SUDOKU_SOLVER_DECISION_H_
 
 #include "solver/board.h"
+#include "solver/ledger.h"
 #include "solver/order_search.h"
 #include "solver/propagation.h"
-#include "solver/ledger.h"
 #include "solver/work.h"
 
 // Completes `board` with its answer, or returns false with the board unchanged if it has no
@@ -33,7 +33,6 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work,
 // within `budget` units: OrderFoundAnswer with the board completed, OrderExhausted if there is no
 // solution, or OrderPaused with the budget spent.
 // REQUIRES: as decide_board.
-OrderOutcome decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work,
-                                   Work budget);
+OrderOutcome decide_in_fixed_order(Board& board, const DigitBoards& known, Work& work, Work budget);
 
 #endif  // SUDOKU_SOLVER_DECISION_H_

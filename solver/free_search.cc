@@ -217,6 +217,7 @@ int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, 
   Count count = {limit, 0, &witness, guide, 0, budget, false};
   DigitBoards copy = boards;
   count_below(count, copy, 0);
-  work += count.work;
+  // The matching on the grid it starts from, if it got that far, comes outside the budget.
+  work += count.work + (budget > 0 ? kMatchingWork : 0);
   return count.gave_up ? kCountUnfinished : count.found;
 }

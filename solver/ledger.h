@@ -69,8 +69,9 @@ constexpr Work kOrderHeadStart = 1024;
 
 // The grid's rows, columns and boxes are matched with their digits once the fixed-order search
 // has spent this much: more than it spends on most grids, where a grid the matching refutes may
-// cost it hundreds. The matching is paid for like any turn; until it is, the fixed-order
-// search runs kMatchingLead ahead of its share, so that it has spent kMatchingAfter when it is.
+// cost it hundreds. The matching is paid for ahead like any turn, the fixed-order search's lead
+// being kMatchingLead for that payment, so that it runs that search to kMatchingAfter exactly;
+// from then on the lead is the head start.
 constexpr Work kMatchingAfter = 32;
 constexpr Work kMatchingLead = kMatchingAfter - order_share_of(kMatchingWork);
 
@@ -87,27 +88,28 @@ constexpr Work kLearningTurn = 256;
 // they alternate: most checks that come to learning, the first decides within these.
 constexpr int kFirstSearchTurns = 3;
 
-// ---- What each search may spend past its budget: derived beside the code that spends it, and
-// held by the test Overshoot over every committed grid at many budgets.
+// ---- What each search may spend past where it was told to stop, its budget or its turn's
+// end: derived beside the code that spends it, and held by the test Overshoot over every
+// committed grid at many budgets.
 
-// The fixed-order search looks at its budget before each try, and a try costs kOrderTryWork:
-// it never goes past its budget (order_search.cc).
+// The fixed-order search looks at its end before each try, and a try costs kOrderTryWork: it
+// never goes past its end (order_search.cc).
 constexpr Work kOrderOvershoot = kOrderTryWork - 1;
 
 // The free search looks at its budget only as it enters a grid (free_search.cc). The last grid
-// it enters below its budget, at most one unit below, costs its choice, at most kOpenChoiceWork,
-// and its options, at most kGridSize, each failing, settling the grid or entering the next grid,
-// which gives up at once. Every grid above it on the search's path, fewer than kCellCount as each
-// has a cell more settled than the one above, then tries its options left, at most
-// kGridSize - 1, each a unit that fails, settles or gives up. The matching at the run's start
-// comes on top, outside its budget.
-constexpr Work kFreeSearchOvershoot =
-    kOpenChoiceWork + kGridSize * kFreeOptionWork - 1 +
-    (kCellCount - 1) * (kGridSize - 1) * kFreeOptionWork;
+// it enters with the budget not yet spent, its work then at most the budget less one, costs its
+// choice, at most kOpenChoiceWork, and its options, at most kGridSize, each failing, settling
+// the grid or entering the next grid, which gives up at once. Every grid above it on the
+// search's path, fewer than kCellCount as each has a cell more settled than the one above, then
+// tries its options left, at most kGridSize - 1, each a unit that fails, settles or gives up.
+// The matching at the run's start comes on top, outside its budget.
+constexpr Work kFreeSearchOvershoot = kMatchingWork + kOpenChoiceWork +
+                                      kGridSize * kFreeOptionWork - 1 +
+                                      (kCellCount - 1) * (kGridSize - 1) * kFreeOptionWork;
 
-// A learning search looks at its budget only before a choice (learning_search.cc): past its
-// budget go its last choice and the conflicts that follow it before the next, each
-// backtracking below the level it met, so at most one for each level of choice.
+// A learning search looks at its turn's end only before a choice (learning_search.cc): past it
+// go its last choice and the conflicts that follow it before the next, each backtracking below
+// the level it met, so at most one for each level of choice.
 constexpr Work kLearningOvershoot = kChoiceWork + (kCellCount + 1) * kConflictWork;
 
 // What the fixed-order search is paid ahead of a run of the free search within `budget`: the
@@ -122,7 +124,7 @@ constexpr Work free_search_paid_ahead(Work budget) {
 // so when the decision ends: one turn's overshoot, the next payment paying for it.
 constexpr Work max_of(Work a, Work b) { return a > b ? a : b; }
 constexpr Work kMostUnpaid =
-    max_of(kLearningOvershoot, kMatchingWork + kFreeSearchOvershoot - free_search_paid_ahead(0));
+    max_of(kLearningOvershoot, kFreeSearchOvershoot - free_search_paid_ahead(0));
 
 // ---- The bound.
 
@@ -131,7 +133,8 @@ constexpr Work kMostUnpaid =
 // never spends more than alone (following the walk only skips branches proven empty). Once past
 // its head start, it is paid its share of each turn of the order-free side before the turn, so
 // that side spends kOthersShare units for its kOrderShare, give or take a unit of rounding, and
-// kMostUnpaid more at most; the matching comes within the head start.
+// kMostUnpaid more at most. A grid the fixed-order search decides within its head start, past
+// its first kMatchingAfter units, costs the order-free side only the matching.
 constexpr Work work_bound(Work order_alone, Work head_start = kOrderHeadStart) {
   if (order_alone <= kMatchingAfter) return order_alone;
   const Work past_head_start = order_alone > head_start ? order_alone - head_start : 0;
@@ -140,7 +143,8 @@ constexpr Work work_bound(Work order_alone, Work head_start = kOrderHeadStart) {
 }
 
 static_assert(kOrderHeadStart >= kMatchingAfter, "the matching comes within the head start");
-static_assert(kMatchingAfter >= order_share_of(kMatchingWork), "the matching's lead is not negative");
+static_assert(kMatchingAfter >= order_share_of(kMatchingWork),
+              "the matching's lead is not negative");
 static_assert(work_bound(kOrderHeadStart + 4000) ==
                   kOrderHeadStart + 4000 + kMatchingWork + 3000 + 1 + kMostUnpaid,
               "past the head start, the order-free side spends three units for every four");
@@ -166,9 +170,10 @@ struct Ledger {
 // REQUIRES: `known` did not fail and is not all settled.
 void open_ledger(Ledger& ledger, const Board& board, const DigitBoards& known);
 
-// The one payment: before a turn of the order-free side that may spend up to `turn` units,
-// the fixed-order search runs until it has its lead and its share of all that side will then
-// have spent. Returns true iff the fixed-order search concluded, which makes the turn moot.
+// The one payment, through which every unit the order-free side spends is paid for: before a
+// turn of it that may spend up to `turn` units, the fixed-order search runs until it has spent
+// its lead and its share of all that side will then have spent. Returns true iff the fixed-order
+// search concluded, which makes the turn moot.
 bool order_concludes_before(Ledger& ledger, Work turn);
 
 // Books `spent`, what a turn paid for by order_concludes_before spent: at most what was paid

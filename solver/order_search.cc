@@ -52,8 +52,8 @@ OrderOutcome run_order_search(OrderSearch& search, Work work_end) {
       --search.depth;
       continue;
     }
-    // The only look at the budget, before a try of kOrderTryWork: the search never goes past
-    // its end (kOrderOvershoot).
+    // The only look at the end, before a try of kOrderTryWork: the search never goes past it
+    // (kOrderOvershoot).
     if (search.work >= work_end) return OrderPaused;
     search.work += kOrderTryWork;
     const int digit = lowest_digit(frame.untried);

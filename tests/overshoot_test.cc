@@ -32,7 +32,9 @@ const std::vector<OpenGrid>& open_grids() {
     std::vector<OpenGrid> all;
     const auto add = [&all](const std::string& name, const std::string& digits) {
       DigitBoards known = boards_of(digits);
-      if (propagate(known) && !all_settled(known)) all.push_back({name + " " + digits, digits, known});
+      if (propagate(known) && !all_settled(known)) {
+        all.push_back({name + " " + digits, digits, known});
+      }
     };
     for (const char* sample :
          {"sudoku17_first20000", "sudoku17_last29158", "forum_hardest_1106", "magictour_top1465",
@@ -86,7 +88,8 @@ TEST(Overshoot, TheFreeSearchStopsWithinItsAllowance) {
           continue;
         }
         ASSERT_GE(work, budget);
-        EXPECT_LE(work - budget, kFreeSearchOvershoot) << "limit " << limit << ", budget " << budget;
+        EXPECT_LE(work - budget, kFreeSearchOvershoot)
+            << "limit " << limit << ", budget " << budget;
         most = std::max(most, work - budget);
       }
     }
