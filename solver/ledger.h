@@ -56,7 +56,7 @@ constexpr Work kWalkStepWork = 1;
 // The order-free side gets kOthersShare units for each kOrderShare units of the fixed-order
 // search: a larger share speeds up the grids the walk decides first and slows down by as much
 // those the fixed order decides first (at 1 : 1 and 2 : 1, ratio-hunt finds went over twice the
-// plain search's first implementation).
+// plain search's first implementation: bench/history.md).
 constexpr Work kOrderShare = 4;
 constexpr Work kOthersShare = 3;
 
