@@ -163,6 +163,8 @@ struct Ledger {
   // its share of ahead.
   Work others;
   Work paid_for;
+  // Whether a turn has been paid for and not yet booked: every booking follows its payment.
+  bool turn_paid;
 };
 
 // Opens the ledger of a decision of `board`, `known` being its grid propagated: the fixed-order
@@ -176,8 +178,9 @@ void open_ledger(Ledger& ledger, const Board& board, const DigitBoards& known);
 // search concluded, which makes the turn moot.
 bool order_concludes_before(Ledger& ledger, Work turn);
 
-// Books `spent`, what a turn paid for by order_concludes_before spent: at most what was paid
-// for, but for an overshoot within kMostUnpaid, which the next payment pays for.
+// Books `spent`, what the turn just paid for by order_concludes_before spent: at most what was
+// paid for, but for an overshoot within kMostUnpaid, which the next payment pays for.
+// REQUIRES: the turn was paid for, and the fixed-order search did not conclude.
 void book(Ledger& ledger, Work spent);
 
 // A step of fixed cost: paid for, then booked. Returns true iff the fixed-order search concluded
