@@ -101,8 +101,10 @@ Check check_by_learning(Checks& checks, Ledger& ledger, int limit, DigitBoards& 
   }
 }
 
-Check count_grid_to_two_or_stop(Checks& checks, Ledger& ledger, const DigitBoards& known,
-                                DigitBoards& witness) {
+}  // namespace
+
+Check count_grid_to_two(Checks& checks, Ledger& ledger, const DigitBoards& known,
+                        DigitBoards& witness) {
   assert(is_propagated(known) && !all_settled(known));
   assert(checks.learning_stage == LearningUnstarted);
   const int count = free_search_turn(ledger, known, 2, kCountToTwoBudget, witness, nullptr);
@@ -115,8 +117,8 @@ Check count_grid_to_two_or_stop(Checks& checks, Ledger& ledger, const DigitBoard
 
 // What the learning searches learned in the checks before may refute the branch at once; else
 // the free search gets one run, and then the learning searches take turns.
-Check check_branch_or_stop(Checks& checks, Ledger& ledger, const DigitBoards& known,
-                           const DigitBoards& branch, int cell, int digit, DigitBoards& witness) {
+Check check_branch(Checks& checks, Ledger& ledger, const DigitBoards& known,
+                   const DigitBoards& branch, int cell, int digit, DigitBoards& witness) {
   assert(!all_settled(branch));
   if (checks.learning_stage == LearningInBranches) {
     const Check narrowed = narrow_learners(checks, ledger, known, branch, cell, digit, witness);
@@ -137,21 +139,4 @@ Check check_branch_or_stop(Checks& checks, Ledger& ledger, const DigitBoards& kn
     if (narrowed != CheckSolutionsFound) return narrowed;
   }
   return check_by_learning(checks, ledger, 1, witness);
-}
-
-Check counted(Check check) {
-  if (check == CheckOrderConcluded) COUNT_DECISION(checks_cut_by_order);
-  return check;
-}
-
-}  // namespace
-
-Check count_grid_to_two(Checks& checks, Ledger& ledger, const DigitBoards& known,
-                        DigitBoards& witness) {
-  return counted(count_grid_to_two_or_stop(checks, ledger, known, witness));
-}
-
-Check check_branch(Checks& checks, Ledger& ledger, const DigitBoards& known,
-                   const DigitBoards& branch, int cell, int digit, DigitBoards& witness) {
-  return counted(check_branch_or_stop(checks, ledger, known, branch, cell, digit, witness));
 }

@@ -74,7 +74,10 @@ Step try_digits_below(Ledger& ledger, Checks& checks, Board& board, DigitBoards&
     } else {
       COUNT_DECISION(checks);
       const Check check = check_branch(checks, ledger, known, branch, cell, digit, witness);
-      if (check == CheckOrderConcluded) return StepOrderConcluded;
+      if (check == CheckOrderConcluded) {
+        COUNT_DECISION(checks_cut_by_order);
+        return StepOrderConcluded;
+      }
       if (check == CheckSolutionsFound) {
         COUNT_DECISION(walk_descents);
         place_digit(board, cell, digit);
@@ -116,6 +119,7 @@ Walk walk_fixed_order(Ledger& ledger, Checks& checks, Board& board, DigitBoards&
   COUNT_DECISION(checks);
   switch (count_grid_to_two(checks, ledger, known, witness)) {
     case CheckOrderConcluded:
+      COUNT_DECISION(checks_cut_by_order);
       return WalkOrderConcluded;
     case CheckNoSolution:
       return WalkNoSolution;
