@@ -99,7 +99,24 @@ TEST(Overshoot, TheFreeSearchStopsWithinItsAllowance) {
               static_cast<unsigned long long>(kFreeSearchOvershoot));
 }
 
-// A learning search is run in turns of many lengths, as the checks run it.
+// Runs `search` in turns of `turn` units until it tells or has spent `work_cap`, each turn held
+// to the allowance; `most` grows to the most a turn went past its end.
+void run_in_turns(LearningSearch& search, Work turn, Work work_cap, Work& most) {
+  DigitBoards witness;
+  Work work_end = learning_work(search);
+  while (learning_work(search) < work_cap) {
+    work_end += turn;
+    const Work before = learning_work(search);
+    if (run_learning(search, work_end, witness) != kCountUnfinished) return;
+    const Work stop = std::max(before, work_end);
+    ASSERT_GE(learning_work(search), stop);
+    EXPECT_LE(learning_work(search) - stop, kLearningOvershoot) << "turns of " << turn;
+    most = std::max(most, learning_work(search) - stop);
+  }
+}
+
+// A learning search is run in turns of many lengths, as the checks run it: counting a grid to
+// two, and narrowed to each branch of the grid's first branching cell in turn, counting to one.
 TEST(Overshoot, ALearningTurnStopsWithinItsAllowance) {
   ASSERT_FALSE(open_grids().empty());
   Work most = 0;
@@ -109,17 +126,20 @@ TEST(Overshoot, ALearningTurnStopsWithinItsAllowance) {
       for (const Work turn : {Work{1}, kChoiceWork, Work{100}, kLearningTurn}) {
         LearningSearch search;
         start_learning(search, grid.known, 2, leaning);
-        DigitBoards witness;
-        Work work_end = 0;
-        while (learning_work(search) < 4096) {
-          work_end += turn;
-          const Work before = learning_work(search);
-          if (run_learning(search, work_end, witness) != kCountUnfinished) break;
-          const Work stop = std::max(before, work_end);
-          ASSERT_GE(learning_work(search), stop);
-          EXPECT_LE(learning_work(search) - stop, kLearningOvershoot) << "turns of " << turn;
-          most = std::max(most, learning_work(search) - stop);
+        run_in_turns(search, turn, 4096, most);
+      }
+      LearningSearch search;
+      start_learning(search, grid.known, 1, leaning);
+      int cell = 0;
+      while (is_single_digit(cell_digits(grid.known, cell))) ++cell;
+      for (DigitSet left = cell_digits(grid.known, cell); left != 0; left &= left - 1) {
+        DigitBoards branch = grid.known;
+        if (!settle_cell(branch, cell, lowest_digit(left)) || !propagate(branch) ||
+            all_settled(branch)) {
+          continue;
         }
+        narrow_learning(search, grid.known, branch, cell, lowest_digit(left));
+        run_in_turns(search, kLearningTurn, learning_work(search) + 2048, most);
       }
     }
   }
