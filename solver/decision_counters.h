@@ -1,6 +1,6 @@
 // How often each part of the decision concludes, counted only in a build that defines
 // SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts): the program never counts. A part
-// that concludes nothing over every corpus and hunt has no place in the scheduler.
+// that concludes nothing over every corpus and hunt has no place in the decision.
 
 #ifndef SUDOKU_SOLVER_DECISION_COUNTERS_H_
 #define SUDOKU_SOLVER_DECISION_COUNTERS_H_

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/ledger.h"
 
 namespace {
 
@@ -141,11 +142,6 @@ bool choose_branch(const DigitBoards& boards, Branch& branch) {
   return false;
 }
 
-// A choice on a grid so open that no cell is down to two digits weighs every choice of a place,
-// at some eight times the cost of one on a grid with such a cell; it counts as that many units,
-// so that a budget buys about as much time on any grid.
-constexpr Work kOpenChoiceWork = 8;
-
 struct Count {
   int limit;
   int found;
@@ -177,13 +173,15 @@ void record_solution(Count& count, const DigitBoards& solution) {
 }
 
 // Counts the solutions below `boards`, which it may overwrite; `depth` is the number of steps
-// taken to reach them.
+// taken to reach them. The budget is looked at here alone, on entering a grid: what that grid
+// then spends on its choice and its options, and what the grids above it spend on their options
+// left, goes past the budget, by kFreeSearchOvershoot at most (ledger.h has the derivation).
 void count_below(Count& count, DigitBoards& boards, int depth) {
   if (count.work >= count.budget) {
     count.gave_up = true;
     return;
   }
-  ++count.work;
+  count.work += kFreeChoiceWork;
   Branch branch;
   // Matching digits to places in every unit sees what the other rules miss: a grid that cannot
   // be filled, yet would take an exponential search to refute. It costs about two choices, and
@@ -191,14 +189,14 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // search starts from. Below that, what it would catch is left to the searches this one takes
   // turns with, the learning searches among them: at every step even of a long refutation it cut
   // a fifth of the steps but made them cost two and a half times as much.
-  if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - 1;
+  if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - kFreeChoiceWork;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
   if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;
     DigitBoards& child = i + 1 < branch.count ? (copy = boards, copy) : boards;
-    ++count.work;
+    count.work += kFreeOptionWork;
     if (!settle_cell(child, branch.cell[i], branch.digit[i]) || !propagate(child)) continue;
     if (!all_settled(child)) {
       count_below(count, child, depth + 1);
@@ -219,6 +217,7 @@ int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, 
   Count count = {limit, 0, &witness, guide, 0, budget, false};
   DigitBoards copy = boards;
   count_below(count, copy, 0);
-  work += count.work;
+  // The matching on the grid it starts from, if it got that far, comes outside the budget.
+  work += count.work + (budget > 0 ? kMatchingWork : 0);
   return count.gave_up ? kCountUnfinished : count.found;
 }

@@ -17,9 +17,11 @@ constexpr int kCountUnfinished = -1;
 
 // Counts the solutions that fit `boards`, stopping at `limit`, or gives up once it has spent
 // `budget` units of work (see work.h): one for each option it tries, one for each choice, and
-// several for a choice on a grid where no cell is down to two digits. Returns the count (at most
-// `limit`), or kCountUnfinished; if it returns a count other than 0, `witness` holds one of the
-// solutions, all cells settled. `work` grows by the units spent.
+// several for a choice on a grid where no cell is down to two digits (ledger.h has the prices);
+// the matching on the grid it starts from comes on top. It stops past its budget by at most
+// kFreeSearchOvershoot. Returns the count (at most `limit`), or kCountUnfinished; if it returns a
+// count other than 0, `witness` holds one of the solutions, all cells settled. `work` grows by
+// the units spent.
 // `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
 // is tried first, which finds a solution much sooner where the two grids share many. It changes
 // only which solution is found first, never the count.

@@ -17,19 +17,11 @@
 
 #include <cstdint>
 
+// What the search's steps cost, kChoiceWork and kConflictWork, is in the ledger with every
+// other price; its starts and narrowings its callers count.
+#include "solver/ledger.h"
 #include "solver/propagation.h"
 #include "solver/work.h"
-
-// What the search's steps cost in units of work (work.h): its time fits 7 units a choice and
-// 14 a conflict (the conflict's analysis and the clause it learns) within 13 % on each of six
-// corpora of the hardest grids the hunts have found (bench/README.md). A grid that the search
-// refutes may cost it a conflict for every choice, one it solves one for every ten.
-constexpr Work kChoiceWork = 7;
-constexpr Work kConflictWork = 14;
-// Starting a search, some 1.7 microseconds, and narrowing it to a branch with what that draws at
-// once, some 0.5, in the same units; their callers count them.
-constexpr Work kLearningStartWork = 8;
-constexpr Work kNarrowingWork = 3;
 
 // The words of the arena that holds the clause database, the learned clauses, a clause taking two
 // and one for each literal. The hardest grids known need no more than two thirds of it; when it

@@ -3,13 +3,9 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/ledger.h"
 
 namespace {
-
-// Trying a digit costs a copy of the boards and a propagation: one unit. Placing a digit that
-// propagation has already settled costs only a scan for the next branching cell, a small part of
-// a propagation, and counts nothing.
-constexpr Work kTryWork = 1;
 
 void place_on_path(OrderSearch& search, int cell, int digit) {
   place_digit(search.board, cell, digit);
@@ -56,8 +52,10 @@ OrderOutcome run_order_search(OrderSearch& search, Work work_end) {
       --search.depth;
       continue;
     }
+    // The only look at the end, before a try of kOrderTryWork: the search never goes past it
+    // (kOrderOvershoot).
     if (search.work >= work_end) return OrderPaused;
-    search.work += kTryWork;
+    search.work += kOrderTryWork;
     const int digit = lowest_digit(frame.untried);
     frame.untried &= frame.untried - 1;
     DigitBoards& child = search.frames[search.depth].known;

@@ -2,7 +2,7 @@
 // fewest free digits, try its digits in ascending order, and stop at the first solution. That
 // solution is the answer the solver reports. Propagation prunes digits that hold no solution,
 // which changes the work but never the answer. The search keeps its path on an explicit stack,
-// so that it can stop when its budget is spent and later resume where it stopped.
+// so that it can stop at the end of its turn and later resume where it stopped.
 
 #ifndef SUDOKU_SOLVER_ORDER_SEARCH_H_
 #define SUDOKU_SOLVER_ORDER_SEARCH_H_
@@ -30,7 +30,7 @@ enum OrderOutcome {
   OrderFoundAnswer,
   // No solution is left below where the search started.
   OrderExhausted,
-  // The budget ran out; the next turn resumes.
+  // The turn reached its end; the next turn resumes.
   OrderPaused,
 };
 

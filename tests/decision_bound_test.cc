@@ -1,5 +1,5 @@
 // The decision against the fixed-order search alone, on the committed samples and the corpora
-// in bench/: the same answer, within the work bound of schedule.h; and the same answer again with
+// in bench/: the same answer, within the work bound of ledger.h; and the same answer again with
 // no head start, so that the walk decides every grid the fixed order does not decide at once.
 // Two of those corpora are climbed for this test (bench/climb): walk_paths.txt takes the walk
 // down each of its paths, and near_bound.txt holds the grids found closest to the bound, where

@@ -177,7 +177,7 @@ TEST(Differential, GeneratedPuzzlesWithManySolutions) {
 // start into the walk and its checks, which random puzzles almost never reach: those are
 // compared.
 TEST(Differential, HuntedPuzzlesWithPartOfTheirAnswerGiven) {
-  // More work than the fixed-order search's head start (decision.cc), after which the walk
+  // More work than the fixed-order search's head start (ledger.h), after which the walk
   // starts.
   constexpr std::uint64_t kWalkReached = 1024;
   const std::vector<HuntedPuzzle> hunted = read_hunted("hunted_free_order.txt");
