@@ -743,9 +743,9 @@ std::uint64_t luby_length(std::uint64_t round) {
 constexpr std::uint64_t kRestartConflicts = 64;
 
 // The loop: propagates, learns from each conflict, counts each solution, restarts when due, and
-// chooses, until the count is told or `work` reaches `budget` at a choice. So a turn goes past
-// its budget by one choice at most, and by the conflicts that follow it, one per level at most.
-void search_until(LearningSearch& search, Work budget) {
+// chooses, until the count is told or `work` reaches `work_end` at a choice. So a turn goes past
+// its end by one choice at most, and by the conflicts that follow it, one per level at most.
+void search_until(LearningSearch& search, Work work_end) {
   Learner& s = search.learner;
   const bool assuming = search.assumption != kNoLit;
   LearnedClause learned;
@@ -779,7 +779,7 @@ void search_until(LearningSearch& search, Work budget) {
       search.done = true;
       continue;
     }
-    if (search.work >= budget) return;
+    if (search.work >= work_end) return;
     ++search.choices;
     search.work += kChoiceWork;
     if (s.level_now == 0 && assuming && !is_true(s, search.assumption)) {
@@ -882,8 +882,8 @@ void narrow_learning(LearningSearch& search, const DigitBoards& boards, const Di
   if (!falsify_ruled_out(s, boards, kChosen, 0)) search.grid_empty = search.done = true;
 }
 
-int run_learning(LearningSearch& search, Work budget, DigitBoards& witness) {
-  search_until(search, budget);
+int run_learning(LearningSearch& search, Work work_end, DigitBoards& witness) {
+  search_until(search, work_end);
   if (!search.done) return kCountUnfinished;
   if (search.found > 0) witness = search.first;
   assert(search.found <= 0 || search.assumption == kNoLit ||

@@ -107,7 +107,7 @@ enum Leaning {
 };
 
 // A count in progress. Its caller keeps it, some 48 KB wherever the caller puts it (the search
-// allocates nothing), so that a count stopped when its budget is spent goes on later with all
+// allocates nothing), so that a count stopped at its turn's end goes on later with all
 // it has learned, instead of starting over.
 struct LearningSearch {
   Learner learner;
@@ -177,10 +177,10 @@ bool forget_forbidden_solutions(LearningSearch& search);
 void narrow_learning(LearningSearch& search, const DigitBoards& boards, const DigitBoards& branch,
                      int cell, int digit);
 
-// Goes on counting until it can tell or its `work` reaches `budget`. Returns the count, or
+// Goes on counting until it can tell or its `work` reaches `work_end`. Returns the count, or
 // kCountUnfinished; if it returns 1 or 2, `witness` gets one of the solutions, all cells
 // settled. A search that has told, or given up, tells the same again.
-int run_learning(LearningSearch& search, Work budget, DigitBoards& witness);
+int run_learning(LearningSearch& search, Work work_end, DigitBoards& witness);
 
 // The work a search has spent since it was started, in choices and conflicts.
 inline Work learning_work(const LearningSearch& search) { return search.work; }

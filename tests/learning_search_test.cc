@@ -10,8 +10,8 @@
 
 namespace {
 
-// Counts in turns of doubling budgets, the search going on from each turn to the next; the last
-// budget is far above what any case needs, so that a search that stops learning fails, not
+// Counts in turns with doubling ends, the search going on from each turn to the next; the last
+// end is far above what any case needs, so that a search that stops learning fails, not
 // hangs.
 void expect_counts(const CountCase& c, std::uint32_t arena_words,
                    Leaning leaning = LeaningConstrained) {
@@ -21,8 +21,8 @@ void expect_counts(const CountCase& c, std::uint32_t arena_words,
   start_learning(search, boards, c.limit, leaning, arena_words);
   DigitBoards witness = {};
   int count = kCountUnfinished;
-  for (std::uint64_t budget = 4; budget <= 1000000 && count == kCountUnfinished; budget *= 2) {
-    count = run_learning(search, budget, witness);
+  for (Work work_end = 4; work_end <= 1000000 && count == kCountUnfinished; work_end *= 2) {
+    count = run_learning(search, work_end, witness);
   }
   EXPECT_EQ(count, c.count);
   EXPECT_GT(search.choices, 0u);
@@ -245,8 +245,9 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     DigitBoards witness = {};
     if (c.stopped_after_first) {
       // A choice at a time, until the first solution is found and forbidden.
-      for (Work budget = kChoiceWork; search.found == 0 && !search.done; budget += kChoiceWork) {
-        run_learning(search, budget, witness);
+      for (Work work_end = kChoiceWork; search.found == 0 && !search.done;
+           work_end += kChoiceWork) {
+        run_learning(search, work_end, witness);
       }
       ASSERT_EQ(search.found, 1);
       ASSERT_FALSE(search.done);
