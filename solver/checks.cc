@@ -52,7 +52,7 @@ bool start_learners(Checks& checks, Ledger& ledger, const DigitBoards& known, in
                     bool keep) {
   for (int k = 0; k < kLearnerCount; ++k) {
     LearningSearch& search = checks.learners[k];
-    if (keep && forget_forbidden_solutions(search)) continue;
+    if (keep && drop_blocking_clauses(search)) continue;
     if (pay_step(ledger, kLearningStartWork)) return true;
     start_learning(search, known, limit, kLeanings[k]);
   }
@@ -131,7 +131,7 @@ Check check_branch(Checks& checks, Ledger& ledger, const DigitBoards& known,
   if (count != kCountUnfinished) return check_of_count(count, 1);
   if (checks.learning_stage != LearningInBranches) {
     // What each learned counting the whole grid holds in every branch, but for the clauses that
-    // forbid the solutions it found.
+    // block the solutions it found.
     const bool keep = checks.learning_stage == LearningCountingGrid;
     if (start_learners(checks, ledger, known, 1, keep)) return CheckOrderConcluded;
     checks.learning_stage = LearningInBranches;

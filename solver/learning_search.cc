@@ -24,10 +24,11 @@
 // reduce      make room in the arena by dropping the learned clauses least likely to be of use.
 // restart     going back to level 0, keeping what was learned.
 // assumption  the literal that narrow_learning counts under, chosen at level 1.
+// blocking clause  the clause added after a solution is counted, so that it is not counted again.
 //
 // The steps: propagate_trail (the rules, the learned clauses, the pairing rules), analyze and
-// learn, choose_literal, and their loop, search_until. Counting lies on top: forbidding a found
-// solution, narrowing to a branch, dropping what forbidding drew.
+// learn, choose_literal, and their loop, search_until. Counting lies on top: blocking a found
+// solution, narrowing to a branch, dropping what blocking drew.
 
 #include "solver/learning_search.h"
 
@@ -95,8 +96,8 @@ constexpr std::uint16_t pairing_reason(int d, int region) {
 
 constexpr std::uint16_t kNoWatch = 0xFFFF;
 // A clause in the arena: its size; the number of distinct choice levels among its literals after
-// the first (0 for a clause that forbids a solution already found: it is never forgotten); then
-// its literals' codes, the first two watched.
+// the first (0 for a blocking clause, which no reduction drops); then its literals' codes, the
+// first two watched.
 constexpr int kClauseHeader = 2;
 
 // The contradiction propagation met, as a clause all of whose literals are false: with kind
@@ -670,12 +671,12 @@ void assume(LearningSearch& search) {
                     static_cast<std::uint16_t>(var_of(search.assumption)));
 }
 
-// After a solution: goes back to level 0 and forbids it, by a clause that some cell open at
+// After a solution: goes back to level 0 and blocks it, by a clause that some cell open at
 // level 0 holds another digit. The clause is kept forever (its levels are 0): dropping it
-// would let the solution be counted again. A count to two forbids one solution at most, so in an
+// would let the solution be counted again. A count to two blocks one solution at most, so in an
 // arena of full size, emptied of all else, its clause always fits: the search never gives up.
-static_assert(kClauseArenaWords >= kClauseHeader + kCellCount, "arena too small to forbid");
-Added forbid_solution(Learner& s) {
+static_assert(kClauseArenaWords >= kClauseHeader + kCellCount, "arena too small to block a solution");
+Added block_solution(Learner& s) {
   Lit literals[kCellCount];
   int size = 0;
   for (Var v = 0; v < kVarCount; ++v) {
@@ -691,7 +692,7 @@ Added forbid_solution(Learner& s) {
   return add_learned_clause(s, literals, size, 0, clause);
 }
 
-// Counts the solution the variables now hold, and forbids it if the count goes on.
+// Counts the solution the variables now hold, and blocks it if the count goes on.
 void count_solution(LearningSearch& search) {
   Learner& s = search.learner;
   if (search.found++ == 0) copy_solution(s, search.first);
@@ -700,14 +701,14 @@ void count_solution(LearningSearch& search) {
     return;
   }
   if (search.found == 1) {
-    // What it learns from here on may rest on the solution being forbidden.
-    search.forbidding.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
-    search.forbidding.arena_used = s.arena_used;
-    search.forbidding.reductions = s.reductions;
+    // What it learns from here on may rest on the solution being blocked.
+    search.blocking.trail = s.level_now > 0 ? s.level_start[1] : s.trail_size;
+    search.blocking.arena_used = s.arena_used;
+    search.blocking.reductions = s.reductions;
   }
-  const Added forbidden = forbid_solution(s);
-  if (forbidden == kNoneLeft) search.done = true;
-  if (forbidden == kNotAdded) {
+  const Added blocked = block_solution(s);
+  if (blocked == kNoneLeft) search.done = true;
+  if (blocked == kNotAdded) {
     search.found = kCountUnfinished;
     search.done = true;
   }
@@ -837,28 +838,28 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
   for (int d = 0; d < kGridSize; ++d) {
     for (int band = 0; band < kBoxSize; ++band) search.counted_in[d][band] = boards.cells[d][band];
   }
-  search.forbidding.trail = -1;
+  search.blocking.trail = -1;
 }
 
-bool forget_forbidden_solutions(LearningSearch& search) {
+bool drop_blocking_clauses(LearningSearch& search) {
   Learner& s = search.learner;
   cancel_until(s, 0);
   search.limit = 1;
   search.found = 0;
   search.done = false;
-  if (search.forbidding.trail < 0) return true;
-  // A conflict at level 0 may have rested on a forbidden solution.
+  if (search.blocking.trail < 0) return true;
+  // A conflict at level 0 may have rested on a blocked solution.
   search.grid_empty = false;
   // Reducing the database trims the clauses it keeps by the facts of level 0, which may rest on a
-  // forbidden solution.
-  if (s.reductions != search.forbidding.reductions) return false;
+  // blocked solution.
+  if (s.reductions != search.blocking.reductions) return false;
   // The level-0 facts before the mark were all drawn, and every clause's watches are as valid
   // with fewer facts.
-  cut_trail(s, search.forbidding.trail);
+  cut_trail(s, search.blocking.trail);
   s.places_lost = (1u << kGridSize) - 1;
-  s.arena_used = search.forbidding.arena_used;
+  s.arena_used = search.blocking.arena_used;
   watch_all(s);
-  search.forbidding.trail = -1;
+  search.blocking.trail = -1;
   return true;
 }
 

@@ -117,7 +117,7 @@ struct LearningSearch {
   // Whether `found` is final.
   bool done;
   // Whether the search met a conflict at level 0, where neither a choice nor the assumption
-  // stands: then the grid it counts in holds no solution it has not forbidden, and no branch of
+  // stands: then the grid it counts in holds no solution it has not blocked, and no branch of
   // that grid holds one either.
   bool grid_empty;
   // The first solution found.
@@ -143,13 +143,13 @@ struct LearningSearch {
     int trail;
     std::uint32_t arena_used;
     std::uint32_t reductions;
-  } forbidding;
+  } blocking;
 };
 
 // Starts counting the solutions that fit `boards`, up to `limit` (1 or 2), choosing first as
 // `leaning` says. `arena_words` caps the arena (at most kClauseArenaWords); an arena too
 // small for the clauses a grid needs makes the search reduce its database more often, or drop a
-// clause it cannot fit, so that it learns less; one too small for the clause that forbids a found
+// clause it cannot fit, so that it learns less; one too small for the blocking clause of a found
 // solution (up to 83 words) makes it give up then. With the full arena it never gives up.
 // `boards` may be as loaded or propagated: the search draws what propagation draws.
 // REQUIRES: limit >= 1.
@@ -158,11 +158,11 @@ void start_learning(LearningSearch& search, const DigitBoards& boards, int limit
                     std::uint32_t arena_words = kClauseArenaWords);
 
 // Makes a search that counted to two count to one again, in the grid it was started on, ready
-// for narrow_learning: it drops the clauses that forbid the solutions it found, and all it
+// for narrow_learning: it drops the blocking clauses of the solutions it found, and all it
 // learned or drew at level 0 from the first of them on, which may rest on them. What it learned
 // before stays. Returns false if it cannot keep that either, having reduced its database since
 // (the search must then be started anew).
-bool forget_forbidden_solutions(LearningSearch& search);
+bool drop_blocking_clauses(LearningSearch& search);
 
 // Narrows the grid a search counts in to `boards`, and starts counting anew, to 1, the solutions
 // of `branch`: that grid with `digit` in `cell`, propagated. All the search has learned holds in

@@ -46,7 +46,7 @@ TEST(LearningSearch, CountsUpToTheLimitAndHandsBackASolution) {
 }
 
 // With an arena of 200 words the search reduces its database some ten or more times on each of
-// these grids, on those with solutions mostly after it has forbidden the first: if it dropped that
+// these grids, on those with solutions mostly after it has blocked the first: if it dropped that
 // clause it would count the solution twice, and if reducing left the clauses unsound or
 // unwatched it would miss a solution or count one that breaks the rules. Forum puzzles with a
 // given removed (two solutions) or changed (none).
@@ -163,7 +163,7 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
 
 // A search that found its whole grid empty, by a conflict where no choice stood, and is then
 // narrowed to a branch of it: every branch of an empty grid is empty, told at once, whichever
-// count found the grid empty (to one, or to two after forbidding nothing).
+// count found the grid empty (to one, or to two after blocking nothing).
 TEST(LearningSearch, NarrowedAfterFindingItsGridEmptyItTellsEveryBranchEmpty) {
   const std::string puzzle =
       "300070002800040000400008000000000005000035070000000003000000007700084001500007000";
@@ -175,7 +175,7 @@ TEST(LearningSearch, NarrowedAfterFindingItsGridEmptyItTellsEveryBranchEmpty) {
     DigitBoards witness = {};
     ASSERT_EQ(run_learning(search, 1000000, witness), 0);
     if (limit == 2) {
-      ASSERT_TRUE(forget_forbidden_solutions(search));
+      ASSERT_TRUE(drop_blocking_clauses(search));
     }
     int branches = 0;
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -217,7 +217,7 @@ TEST(LearningSearch, DrawsWhatThePairingRulesDeduceBeforeItChooses) {
 // cell whether it holds a solution; the free search says what the answer must be. Where the two
 // solutions differ, a branch holds only one of them: had the search kept the clause that forbade
 // the first it found, or anything drawn from it, it would refute that one's branches. With a
-// small arena the search reduces its database after forbidding, and must then be started anew,
+// small arena the search reduces its database after blocking, and must then be started anew,
 // here with an arena of full size. The walk also makes a search count to one that was stopped
 // partway, when the other search told first: here, right after it forbade its first solution.
 TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
@@ -244,7 +244,7 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     start_learning(search, grid, 2, c.leaning, c.arena_words);
     DigitBoards witness = {};
     if (c.stopped_after_first) {
-      // A choice at a time, until the first solution is found and forbidden.
+      // A choice at a time, until the first solution is found and blocked.
       for (Work work_end = kChoiceWork; search.found == 0 && !search.done;
            work_end += kChoiceWork) {
         run_learning(search, work_end, witness);
@@ -254,7 +254,7 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     } else {
       ASSERT_EQ(run_learning(search, 1000000, witness), 2);
     }
-    const bool kept = forget_forbidden_solutions(search);
+    const bool kept = drop_blocking_clauses(search);
     EXPECT_EQ(kept, c.kept);
     if (!kept) start_learning(search, grid, 1, c.leaning);
     for (int cell = 0; cell < kCellCount; ++cell) {
