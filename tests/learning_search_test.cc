@@ -10,6 +10,22 @@
 
 namespace {
 
+// Calls `visit(cell, digit, branch)` for every digit of every open cell of `grid` whose branch
+// propagation neither refutes nor settles whole.
+template <typename Visit>
+void for_each_open_branch(const DigitBoards& grid, Visit visit) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (is_single_digit(cell_digits(grid, cell))) continue;
+    for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
+      const int digit = lowest_digit(left);
+      DigitBoards branch = grid;
+      if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) continue;
+      SCOPED_TRACE("cell " + std::to_string(cell) + ", digit " + std::to_string(digit));
+      visit(cell, digit, branch);
+    }
+  }
+}
+
 // Counts in turns with doubling ends, the search going on from each turn to the next; the last
 // end is far above what any case needs, so that a search that stops learning fails, not
 // hangs.
@@ -178,22 +194,13 @@ TEST(LearningSearch, NarrowedAfterFindingItsGridEmptyItTellsEveryBranchEmpty) {
       ASSERT_TRUE(drop_blocking_clauses(search));
     }
     int branches = 0;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      if (is_single_digit(cell_digits(grid, cell))) continue;
-      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
-        const int digit = lowest_digit(left);
-        DigitBoards branch = grid;
-        if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) {
-          continue;
-        }
-        SCOPED_TRACE("cell " + std::to_string(cell) + ", digit " + std::to_string(digit));
-        const Work before = search.work;
-        narrow_learning(search, grid, branch, cell, digit);
-        ASSERT_EQ(run_learning(search, search.work + 1000000, witness), 0);
-        EXPECT_EQ(search.work, before);
-        ++branches;
-      }
-    }
+    for_each_open_branch(grid, [&](int cell, int digit, const DigitBoards& branch) {
+      const Work before = search.work;
+      narrow_learning(search, grid, branch, cell, digit);
+      ASSERT_EQ(run_learning(search, search.work + 1000000, witness), 0);
+      EXPECT_EQ(search.work, before);
+      ++branches;
+    });
     EXPECT_GT(branches, 0);
   }
 }
@@ -257,25 +264,16 @@ TEST(LearningSearch, MadeToCountToOneAgainItForgetsTheSolutionsItForbade) {
     const bool kept = drop_blocking_clauses(search);
     EXPECT_EQ(kept, c.kept);
     if (!kept) start_learning(search, grid, 1, c.leaning);
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      if (is_single_digit(cell_digits(grid, cell))) continue;
-      for (DigitSet left = cell_digits(grid, cell); left != 0; left &= left - 1) {
-        const int digit = lowest_digit(left);
-        DigitBoards branch = grid;
-        if (!settle_cell(branch, cell, digit) || !propagate(branch) || all_settled(branch)) {
-          continue;
-        }
-        SCOPED_TRACE("cell " + std::to_string(cell) + ", digit " + std::to_string(digit));
-        DigitBoards expected_witness;
-        Work work = 0;
-        const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
-        narrow_learning(search, grid, branch, cell, digit);
-        ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
-        if (expected == 1) {
-          EXPECT_EQ(settled_digit(witness, cell), digit);
-        }
+    for_each_open_branch(grid, [&](int cell, int digit, const DigitBoards& branch) {
+      DigitBoards expected_witness;
+      Work work = 0;
+      const int expected = count_solutions(branch, 1, expected_witness, work, 100000000);
+      narrow_learning(search, grid, branch, cell, digit);
+      ASSERT_EQ(run_learning(search, search.work + 1000000, witness), expected);
+      if (expected == 1) {
+        EXPECT_EQ(settled_digit(witness, cell), digit);
       }
-    }
+    });
   }
 }
 
