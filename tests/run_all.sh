@@ -3,8 +3,9 @@
 #   1. the native build: unit, differential and report tests;
 #   2. the solver's tests under Valgrind's memcheck, built again with the solver's asserts on;
 #   3. in a clone of the current commit, made in an empty temporary folder: README's first
-#      command where GoogleTest cannot be found, then the same native build and tests as in 1
-#      (the suite must need nothing outside the repository);
+#      command where GoogleTest cannot be found and README's "Using it" lines after it, then
+#      the same native build and tests as in 1 (the suite must need nothing outside the
+#      repository);
 #   4. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
@@ -15,8 +16,8 @@
 #   6. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
-#   7. the Windows builds: a zip of each, and each program's report tests under Wine, the
-#      32-bit one in Wine's WoW64 mode, with Wine's 32-bit DLLs.
+#   7. the Windows builds: a zip of each, and each program's report tests under Wine, in one
+#      Wine prefix, the 32-bit one in Wine's WoW64 mode, with Wine's 32-bit DLLs.
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required. tests/install_test_tools.sh installs the tools, as root, on Debian 12.
 # A stage that fails does not stop the others: the run ends with a summary of every stage and
@@ -119,6 +120,8 @@ fresh_clone_stage() {
     { echo "FAILED: README's first command built more than the program"; exit 1; }
   LC_ALL=C grep -q $'^\x89\xf0 - ' "$fresh/sudoku-solver/report.txt" ||
     { echo "FAILED: README's first command printed no solution"; exit 1; }
+  # Then README's "Using it" lines, as pasted right after it.
+  bash "$fresh/sudoku-solver/tests/usage_examples_test.sh" "$fresh/sudoku-solver/build"
   rm -rf "$fresh/sudoku-solver/build" "$fresh/sudoku-solver/report.txt" \
     "$fresh/sudoku-solver/configure.txt"
   cmake -S "$fresh/sudoku-solver" -B "$fresh/sudoku-solver/build" -G Ninja -DSUDOKU_WERROR=ON
