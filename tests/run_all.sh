@@ -55,7 +55,7 @@ run_stage() {
   status=$?
   set -e
   local took="$((SECONDS - started)) s" detail
-  detail=$(paste -sd ';' "$notes" | sed 's/;/; /g')
+  detail=$(awk 'NR > 1 { printf "; " } { printf "%s", $0 }' "$notes")
   case $status in
     0) passed=$((passed + 1)); summary+=("passed   $name, $took${detail:+ ($detail)}") ;;
     77) skipped=$((skipped + 1)); summary+=("skipped  $name: $detail") ;;
