@@ -56,15 +56,15 @@ mask_time() {
   LC_ALL=C sed -E 's/(\x89\xf0|\xe8\xa7\xa3) - [0-9]+\.[0-9]{3}(000)/\1 - #.###\2/'
 }
 
-# Under an emulator, a run whose standard error is closed or broken shows nothing of the program
-# itself: its exit status could be the emulator's. Such a run's standard input holds one line
-# feed in place of nothing, and a line feed still unread after the run means the program never
-# reached its key: Wine failed before it, as it now and then does when it starts with standard
-# error closed. That run is made again, up to three in all, each Wine failure said; only a run
-# whose program read its key counts.
+# Under an emulator, a run's exit status may be the emulator's, and where standard error is closed
+# or broken nothing else shows whether the program ran at all. Now and then Wine ends with exit
+# status 1 before the program starts, having printed nothing (seen with standard error closed
+# and with it a pipe, in the first seconds of a suite, while Wine starts its wineserver and
+# session). So a run's standard input holds one line feed in place of nothing, and a line feed
+# still unread after the run means the program never reached its key: that run is made again,
+# up to three in all, each such failure said. Only a run whose program read its key counts.
 key_check=
-if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] &&
-   { [ "$stderr_mode" = closed ] || [ "$stderr_mode" = broken ]; }; then
+if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] && [ "$stderr_mode" != terminal ]; then
   key_check=1
 fi
 
