@@ -58,11 +58,12 @@ mask_time() {
 
 # Under an emulator, a run's exit status may be the emulator's, and where standard error is closed
 # or broken nothing else shows whether the program ran at all. Now and then Wine ends with exit
-# status 1 before the program starts, having printed nothing (seen with standard error closed
-# and with it a pipe, in the first seconds of a suite, while Wine starts its wineserver and
-# session). So a run's standard input holds one line feed in place of nothing, and a line feed
-# still unread after the run means the program never reached its key: that run is made again,
-# up to three in all, each such failure said. Only a run whose program read its key counts.
+# status 1 before the program starts, having printed nothing: seen with standard error closed
+# and with it a pipe, where a run had to start a new wineserver and Wine session (which
+# wine_prefix.sh now starts once for the suite). So a run's standard input holds one line feed
+# in place of nothing, and a line feed still unread after the run means the program never
+# reached its key: that run is made again, up to three in all, each such failure said. Only a
+# run whose program read its key counts.
 key_check=
 if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] && [ "$stderr_mode" != terminal ]; then
   key_check=1
