@@ -12,11 +12,18 @@ SolverState state;
 
 }  // namespace
 
+// On Windows the program starts at the wide entry (linked with -municode), which gets the
+// command line as UTF-16, split by the C runtime's usual rules.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
   if (argc <= 1) return 0;
   start_platform();
   for (int i = 1; i < argc; ++i) {
-    report_puzzle_file(state, argv[i], [](SolverState& puzzle) { return solve(puzzle); });
+    report_puzzle_file(state, file_name_from_argument(argv[i]),
+                       [](SolverState& puzzle) { return solve(puzzle); });
   }
   print_end_prompt();
   wait_for_key();

@@ -11,6 +11,21 @@
 // Call once at the start of the program, before any other function here.
 void start_platform();
 
+// The program's entry takes its command line in the platform's own form: bytes on POSIX, UTF-16
+// on Windows (the program starts at wmain), where only the wide command line holds every name
+// whole, whatever the ANSI code page can hold.
+#ifdef _WIN32
+using ArgumentChar = wchar_t;
+#else
+using ArgumentChar = char;
+#endif
+
+// Returns a command-line argument as the file name that open_input_file and append_error_name
+// take. On POSIX that is the argument itself. On Windows it is the argument in UTF-8, where a
+// lone surrogate, which a Windows name may hold, keeps its own three bytes, so that the name
+// converts back exactly; it stays valid until the next call.
+const char* file_name_from_argument(const ArgumentChar* argument);
+
 constexpr int kInputBlockSize = 4096;
 
 // A file being read, a block of up to kInputBlockSize bytes at a time, exactly as stored: the
@@ -22,7 +37,8 @@ struct InputFile {
 };
 
 // Returns true iff `path` names something that opens for reading and is not a directory; the
-// first block is then in `block` (empty at once for an empty file or a failed read).
+// first block is then in `block` (empty at once for an empty file or a failed read). On Windows
+// a path too long for the plain call opens as an absolute path in the \\?\ form.
 bool open_input_file(const char* path, InputFile* file);
 
 // Replaces `block` with the next one; `size` is 0 at the end of the file or after a read error,
@@ -37,9 +53,11 @@ void close_input_file(InputFile* file);
 // Nothing is written before write_error_section, and nothing is left waiting after it.
 //
 // Every line feed reaches the stream as CR LF. Where standard error is a file or a pipe, the
-// bytes are exactly the ones appended. Where it is a terminal or a console, the program's texts
-// are shown converted for it, and each control byte of a file name (0x00 to 0x1F and 0x7F) is
-// shown as '?', so that a name cannot drive the terminal.
+// bytes are exactly the ones appended, a file name on Windows in the ANSI code page, with that
+// page's replacement for each character it cannot hold (the bytes the narrow command line has
+// always given). Where it is a terminal or a console, the program's texts are shown converted
+// for it, a file name on a Windows console exactly as named, and each control character of a
+// file name (0x00 to 0x1F and 0x7F) is shown as '?', so that a name cannot drive the terminal.
 //
 // The whole section is written even if the stream takes it piece by piece or is non-blocking;
 // any other failure drops the rest of the section silently: the report is best-effort and never
@@ -47,7 +65,7 @@ void close_input_file(InputFile* file);
 
 // Appends the program's own Shift_JIS text (ASCII digits and punctuation included).
 void append_error_text(const char* sjis, std::size_t size);
-// Appends a file name as the command line gave it.
+// Appends a file name as file_name_from_argument gives it.
 void append_error_name(const char* name);
 void write_error_section();
 

@@ -112,6 +112,8 @@ void start_platform() {
   if (error_is_terminal) terminal_converter = iconv_open("UTF-8", "CP932");
 }
 
+const char* file_name_from_argument(const char* argument) { return argument; }
+
 // The first block is read here, not on the first read_input_block: a directory opens, and only
 // its first read tells it apart (EISDIR), which saves a stat on every file.
 bool open_input_file(const char* path, InputFile* file) {

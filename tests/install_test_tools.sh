@@ -15,7 +15,9 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-# The 32-bit Windows program's run needs a package of the i386 architecture (below).
+# The 32-bit Windows program's run needs a package of the i386 architecture (below). The
+# architecture stays added: `dpkg --remove-architecture i386` takes it away again once no i386
+# package is installed.
 dpkg --add-architecture i386
 apt-get update -q
 install() { apt-get install -y -q --no-install-recommends "$@"; }
@@ -29,9 +31,11 @@ install clang libclang-rt-14-dev
 # The 32-bit stage: multilib compilers, QEMU's user-mode emulator, GoogleTest's sources.
 install gcc-multilib g++-multilib qemu-user-static googletest
 # The Windows builds, and Wine with what it recommends, as on the machines the Windows tests
-# were written on.
+# were written on, but for wine32:i386 (see below), which the trailing '-' keeps out. Where it is
+# not there to remove, apt says so on every run; that one line is dropped.
 install g++-mingw-w64-i686 g++-mingw-w64-x86-64
-apt-get install -y -q wine64 wine32:i386-
+apt-get install -y -q wine64 wine32:i386- |
+  { grep -vxF "Package 'wine32:i386' is not installed, so not removed" || true; }
 # The 32-bit program runs in wine64's WoW64 mode, given Wine's 32-bit DLLs: those of
 # libwine:i386, unpacked into a folder of their own (WINE_I386_DLLS in tests/run_all.sh) rather
 # than installed. Installed, with wine32 (kept out above), the 32-bit loader would become the
@@ -40,6 +44,9 @@ wine_i386_root=/opt/sudoku-solver-tests/libwine-i386
 wine_version=$(dpkg-query -W -f='${Version}' wine64)
 if [ "$(cat "$wine_i386_root/version" 2>/dev/null)" != "$wine_version" ]; then
   download=$(mktemp -d)
+  # apt downloads as its own user, _apt, where that user may write; elsewhere it warns and
+  # downloads as root.
+  if id _apt >/dev/null 2>&1; then chown _apt "$download"; fi
   (cd "$download" && apt-get download -q "libwine:i386=$wine_version")
   rm -rf "$wine_i386_root"
   mkdir -p "$wine_i386_root"

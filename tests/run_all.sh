@@ -3,8 +3,9 @@
 #   1. the native build: unit, differential and report tests;
 #   2. the solver's tests under Valgrind's memcheck, built again with the solver's asserts on;
 #   3. in a clone of the current commit, made in an empty temporary folder: README's first
-#      command where GoogleTest cannot be found, then the same native build and tests as in 1
-#      (the suite must need nothing outside the repository);
+#      command where GoogleTest cannot be found and README's "Using it" lines after it, then
+#      the same native build and tests as in 1 (the suite must need nothing outside the
+#      repository);
 #   4. the same suite built as 32-bit x86 (-m32) and run under QEMU's user-mode emulator, which
 #      binfmt_misc starts for every 32-bit program (as root, where the kernel runs no 32-bit
 #      code itself);
@@ -15,35 +16,66 @@
 #   6. the Debian package, checked by lintian, installed with dpkg, run and removed again. This
 #      changes the system's packages, so it runs only as root and only under CI=true or
 #      SUDOKU_TEST_DEB=1;
-#   7. the Windows builds: a zip of each, and each program's report tests under Wine, the
-#      32-bit one in Wine's WoW64 mode, with Wine's 32-bit DLLs.
+#   7. the Windows builds: a zip of each, and each program's report tests under Wine, in one
+#      Wine prefix, the 32-bit one in Wine's WoW64 mode, with Wine's 32-bit DLLs.
 # Stages whose tools are missing are skipped with a message, except under CI=true, where every
 # stage is required. tests/install_test_tools.sh installs the tools, as root, on Debian 12.
+# A stage that fails does not stop the others: the run ends with a summary of every stage and
+# its time, and exits non-zero if any stage failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=2
-stage() { printf '\n=== %s\n' "$*"; }
+run_started=$SECONDS
+# Each stage runs in a subshell of its own, where a failing command ends that stage alone;
+# `skip REASON` ends it as skipped, and `note TEXT` adds to its line in the summary.
+notes=$(mktemp)
+trap 'rm -f "$notes"' EXIT
+summary=()
+passed=0 failed=0 skipped=0
+skip() {
+  echo "SKIPPED: $1"
+  echo "$1" >"$notes"
+  exit 77
+}
+note() { echo "$1" >>"$notes"; }
 missing() {
   if [ "${CI:-}" = true ]; then
     echo "FAILED: $1 is missing, and every stage is required under CI"
     exit 1
   fi
-  echo "SKIPPED: $1 is not installed (tests/install_test_tools.sh installs it)"
+  skip "$1 is not installed (tests/install_test_tools.sh installs it)"
+}
+run_stage() {
+  local name=$1 function=$2 started=$SECONDS status
+  printf '\n=== %s\n' "$name"
+  : >"$notes"
+  set +e
+  (set -e; "$function")
+  status=$?
+  set -e
+  local took="$((SECONDS - started)) s" detail
+  detail=$(awk 'NR > 1 { printf "; " } { printf "%s", $0 }' "$notes")
+  case $status in
+    0) passed=$((passed + 1)); summary+=("passed   $name, $took${detail:+ ($detail)}") ;;
+    77) skipped=$((skipped + 1)); summary+=("skipped  $name: $detail") ;;
+    *) failed=$((failed + 1)); summary+=("FAILED   $name, $took (exit status $status; its output is above)") ;;
+  esac
 }
 
-stage "Native build and tests"
-cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+native_stage() {
+  cmake -S . -B build -G Ninja -DSUDOKU_WERROR=ON
+  cmake --build build -j "$jobs"
+  ctest --test-dir build --output-on-failure -j "$jobs"
+}
 
-stage "The solver's tests under Valgrind's memcheck"
 # Memcheck sees what the sanitizers do not: a decision taken on memory never written. The hunted
 # corpora and the decision's cases reach every part of the decision; the differential tests,
 # which run the plain reference too, would take minutes here and are left to the other stages.
 # The tests are built in a folder of their own with the solver's asserts on (RelWithDebInfo
 # without its NDEBUG), so that each precondition the searches state is checked on the way.
-if command -v valgrind >/dev/null; then
+memcheck_stage() {
+  command -v valgrind >/dev/null || missing "valgrind"
   cmake -S . -B build-asserts -G Ninja -DCMAKE_CXX_COMPILER=g++ -DSUDOKU_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
   cmake --build build-asserts -j "$jobs" --target sudoku_tests decision_tests
@@ -51,17 +83,23 @@ if command -v valgrind >/dev/null; then
   SUDOKU_BOUND_ORDER_LIMIT=20000 valgrind -q --error-exitcode=1 build-asserts/tests/sudoku_tests \
     --gtest_filter='HuntedCorpora.*:Solve.*:FillForcedSingles.*:LearningSearch.*:FreeSearch.*:Board.*:Propagation.*:DecisionBound.*'
   valgrind -q --error-exitcode=1 build-asserts/tests/decision_tests
-else
-  missing "valgrind"
-fi
+}
 
-stage "Native build and tests in a fresh clone"
 # Nothing beside the clone (no ../shared/puzzles) and nothing uncommitted: what a newcomer who
 # clones the project gets. Only the native stage runs here; the others test the same files.
 # The checkout may belong to another user than the one running the tests (as in CI containers),
 # which git otherwise refuses to read.
-if command -v git >/dev/null &&
-   commit=$(git -c safe.directory="$PWD" rev-parse --verify -q HEAD); then
+fresh_clone_stage() {
+  local commit
+  if ! command -v git >/dev/null ||
+     ! commit=$(git -c safe.directory="$PWD" rev-parse --verify -q HEAD); then
+    if [ "${CI:-}" = true ]; then
+      echo "FAILED: git or a git checkout is missing, and every stage is required under CI"
+      exit 1
+    fi
+    skip "needs git and a git checkout of the project"
+  fi
+  note "commit $(git -c safe.directory="$PWD" rev-parse --short HEAD)"
   fresh=$(mktemp -d)
   trap 'rm -rf "$fresh"' EXIT
   git -c safe.directory="$PWD" clone -q --no-checkout "$PWD" "$fresh/sudoku-solver"
@@ -82,67 +120,61 @@ if command -v git >/dev/null &&
     { echo "FAILED: README's first command built more than the program"; exit 1; }
   LC_ALL=C grep -q $'^\x89\xf0 - ' "$fresh/sudoku-solver/report.txt" ||
     { echo "FAILED: README's first command printed no solution"; exit 1; }
+  # Then README's "Using it" lines, as pasted right after it.
+  bash "$fresh/sudoku-solver/tests/usage_examples_test.sh" "$fresh/sudoku-solver/build"
   rm -rf "$fresh/sudoku-solver/build" "$fresh/sudoku-solver/report.txt" \
     "$fresh/sudoku-solver/configure.txt"
   cmake -S "$fresh/sudoku-solver" -B "$fresh/sudoku-solver/build" -G Ninja -DSUDOKU_WERROR=ON
   cmake --build "$fresh/sudoku-solver/build" -j "$jobs"
   ctest --test-dir "$fresh/sudoku-solver/build" --output-on-failure -j "$jobs"
-  rm -rf "$fresh"
-  trap - EXIT
-elif [ "${CI:-}" = true ]; then
-  echo "FAILED: git or a git checkout is missing, and every stage is required under CI"
-  exit 1
-else
-  echo "SKIPPED: needs git and a git checkout of the project"
-fi
+}
 
-stage "32-bit build and tests under QEMU"
-probe=$(mktemp -d)
-printf '#include <string>\nint main() { return std::string("32").size() == 2 ? 0 : 1; }\n' \
-  >"$probe/probe.cc"
-if [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ] &&
-   g++ -m32 "$probe/probe.cc" -o "$probe/probe" 2>/dev/null; then
-  if bash tests/enable_i386_emulation.sh "$probe/probe"; then
-    started=$SECONDS
-    # GoogleTest built -m32 inside this build tree: find_package would otherwise take the
-    # system's 64-bit library. The benchmark library exists only as 64-bit, so it is left out.
-    gtest=build-i386/googletest
-    cmake -S /usr/src/googletest -B "$gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DBUILD_GMOCK=OFF \
-      -DCMAKE_INSTALL_PREFIX="$PWD/$gtest" -DCMAKE_INSTALL_LIBDIR=lib
-    cmake --build "$gtest-build" -j "$jobs"
-    cmake --install "$gtest-build" >/dev/null
-    cmake -S . -B build-i386 -G Ninja -DSUDOKU_WERROR=ON -DCMAKE_CXX_FLAGS=-m32 \
-      -DGTest_DIR="$PWD/$gtest/lib/cmake/GTest" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-    cmake --build build-i386 -j "$jobs"
-    for program in build-i386/sudoku-solver build-i386/tests/sudoku_tests; do
-      [ "$(od -An -j4 -N1 -tu1 "$program" | tr -d ' ')" = 1 ] ||
-        { echo "FAILED: $program is not a 32-bit program"; exit 1; }
-    done
-    # Emulated, the plain reference solver and the fixed-order search alone are several times
-    # slower: compare fewer of the hardest puzzles (most of the multi-solution set still is),
-    # and hold the bound on fewer. The many-files run is kept whole: it takes some 20 seconds
-    # emulated.
-    SUDOKU_REFERENCE_NODE_LIMIT=20000 SUDOKU_BOUND_ORDER_LIMIT=200000 \
-      ctest --test-dir build-i386 --output-on-failure -j "$jobs"
-    echo "32-bit stage: $((SECONDS - started)) s"
-  elif [ "${CI:-}" = true ]; then
-    echo "FAILED: binfmt_misc cannot run 32-bit programs here, and every stage is required under CI"
-    exit 1
-  else
-    echo "SKIPPED: binfmt_misc cannot run 32-bit programs here (needs root)"
+i386_stage() {
+  probe=$(mktemp -d)
+  trap 'rm -rf "$probe"' EXIT
+  printf '#include <string>\nint main() { return std::string("32").size() == 2 ? 0 : 1; }\n' \
+    >"$probe/probe.cc"
+  [ -x /usr/bin/qemu-i386-static ] && [ -f /usr/src/googletest/CMakeLists.txt ] &&
+    g++ -m32 "$probe/probe.cc" -o "$probe/probe" 2>/dev/null ||
+    missing "the 32-bit compilers, QEMU and GoogleTest's sources (gcc-multilib, g++-multilib, qemu-user-static, googletest)"
+  if ! bash tests/enable_i386_emulation.sh "$probe/probe"; then
+    if [ "${CI:-}" = true ]; then
+      echo "FAILED: binfmt_misc cannot run 32-bit programs here, and every stage is required under CI"
+      exit 1
+    fi
+    skip "binfmt_misc cannot run 32-bit programs here (needs root)"
   fi
-else
-  missing "the 32-bit compilers, QEMU and GoogleTest's sources (gcc-multilib, g++-multilib, qemu-user-static, googletest)"
-fi
-rm -rf "$probe"
+  # GoogleTest built -m32 inside this build tree: find_package would otherwise take the
+  # system's 64-bit library. The benchmark library exists only as 64-bit, so it is left out.
+  gtest=build-i386/googletest
+  cmake -S /usr/src/googletest -B "$gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS=-m32 -DCMAKE_CXX_FLAGS=-m32 -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$PWD/$gtest" -DCMAKE_INSTALL_LIBDIR=lib
+  cmake --build "$gtest-build" -j "$jobs"
+  cmake --install "$gtest-build" >/dev/null
+  cmake -S . -B build-i386 -G Ninja -DSUDOKU_WERROR=ON -DCMAKE_CXX_FLAGS=-m32 \
+    -DGTest_DIR="$PWD/$gtest/lib/cmake/GTest" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+  cmake --build build-i386 -j "$jobs"
+  for program in build-i386/sudoku-solver build-i386/tests/sudoku_tests; do
+    [ "$(od -An -j4 -N1 -tu1 "$program" | tr -d ' ')" = 1 ] ||
+      { echo "FAILED: $program is not a 32-bit program"; exit 1; }
+  done
+  # Emulated, the plain reference solver and the fixed-order search alone are several times
+  # slower: compare fewer of the hardest puzzles (most of the multi-solution set still is),
+  # and hold the bound on fewer. The many-files run is kept whole: it takes some 20 seconds
+  # emulated.
+  SUDOKU_REFERENCE_NODE_LIMIT=20000 SUDOKU_BOUND_ORDER_LIMIT=200000 \
+    ctest --test-dir build-i386 --output-on-failure -j "$jobs"
+}
 
-stage "Sanitizer build and tests, then fuzzing"
-probe=$(mktemp -d)
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
-  >"$probe/probe.cc"
-if command -v clang++ >/dev/null &&
-   clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" 2>/dev/null; then
+sanitizer_stage() {
+  probe=$(mktemp -d)
+  trap 'rm -rf "$probe"' EXIT
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cc"
+  command -v clang++ >/dev/null &&
+    clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" 2>/dev/null ||
+    missing "clang with libFuzzer and the sanitizer runtimes (clang, libclang-rt-14-dev)"
   # RelWithDebInfo without its NDEBUG: the solver's asserts stay on.
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" \
@@ -156,25 +188,24 @@ if command -v clang++ >/dev/null &&
   bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/puzzle_fuzzer" "${FUZZ_SECONDS:-60}"
   bash tests/fuzz/run_fuzzer.sh "$PWD/build-sanitize/tests/fuzz/differential_fuzzer" \
     "${DIFFERENTIAL_FUZZ_SECONDS:-30}"
-else
-  missing "clang with libFuzzer and the sanitizer runtimes (clang, libclang-rt-14-dev)"
-fi
-rm -rf "$probe"
+}
 
-stage "Debian package"
-if [ "${CI:-}" != true ] && [ "${SUDOKU_TEST_DEB:-}" != 1 ]; then
-  echo "SKIPPED: installs a package on this system; set SUDOKU_TEST_DEB=1 (as root) to run it"
-elif [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null &&
-     command -v lintian >/dev/null; then
+deb_stage() {
+  if [ "${CI:-}" != true ] && [ "${SUDOKU_TEST_DEB:-}" != 1 ]; then
+    skip "installs a package on this system; set SUDOKU_TEST_DEB=1 (as root) to run it"
+  fi
+  [ "$(id -u)" = 0 ] && command -v dpkg-shlibdeps >/dev/null && command -v lintian >/dev/null ||
+    missing "root, dpkg-dev and lintian"
   bash tests/deb_package_test.sh build
-else
-  missing "root, dpkg-dev and lintian"
-fi
+}
 
-stage "Windows builds"
-if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
-   [ -x /usr/lib/wine/wine64 ]; then
-  started=$SECONDS
+# Both programs' tests run in one Wine prefix, build-wine-prefix, made by the 64-bit Wine (see
+# tests/e2e/wine_prefix.sh). The toolchain file is named only when a build folder is first
+# configured: CMake reads it then and never again.
+windows_stage() {
+  command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
+    [ -x /usr/lib/wine/wine64 ] ||
+    missing "the mingw-w64 cross compilers and Wine (g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64)"
   # The 32-bit program runs in Wine's WoW64 mode, with Wine's 32-bit DLLs from where
   # tests/install_test_tools.sh unpacks them; without them it is only built and checked.
   wine_i386_dlls=${WINE_I386_DLLS:-/opt/sudoku-solver-tests/libwine-i386/usr/lib/i386-linux-gnu/wine}
@@ -184,12 +215,14 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g
       exit 1
     fi
     echo "SKIPPED: running the 32-bit program: Wine's 32-bit DLLs are not in $wine_i386_dlls (tests/install_test_tools.sh unpacks them)"
+    note "the 32-bit program built but not run: Wine's 32-bit DLLs are missing"
   fi
   for arch in i686 x86_64; do
-    dlls=()
-    [ "$arch" = i686 ] && dlls=(-DSUDOKU_WINE_I386_DLLS="$wine_i386_dlls")
-    cmake -S . -B "build-win-$arch" -G Ninja -DSUDOKU_WERROR=ON \
-      -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" "${dlls[@]}"
+    settings=(-DSUDOKU_WERROR=ON -DSUDOKU_WINE_PREFIX="$PWD/build-wine-prefix")
+    [ -f "build-win-$arch/CMakeCache.txt" ] ||
+      settings+=(-DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake")
+    [ "$arch" = i686 ] && settings+=(-DSUDOKU_WINE_I386_DLLS="$wine_i386_dlls")
+    cmake -S . -B "build-win-$arch" -G Ninja "${settings[@]}"
     cmake --build "build-win-$arch" -j "$jobs"
     (cd "build-win-$arch" && cpack)
     contents=$(cd "build-win-$arch" && cmake -E tar tf sudoku-solver-*.zip | sort | tr '\n' ' ')
@@ -199,7 +232,19 @@ if command -v i686-w64-mingw32-g++ >/dev/null && command -v x86_64-w64-mingw32-g
     (cd "build-win-$arch" && sha256sum --check --strict sudoku-solver-*.zip.sha256)
     ctest --test-dir "build-win-$arch" --output-on-failure -j "$jobs"
   done
-  echo "Windows stage: $((SECONDS - started)) s"
-else
-  missing "the mingw-w64 cross compilers and Wine (g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine64)"
-fi
+}
+
+run_stage "Native build and tests" native_stage
+run_stage "The solver's tests under Valgrind's memcheck" memcheck_stage
+run_stage "Native build and tests in a fresh clone" fresh_clone_stage
+run_stage "32-bit build and tests under QEMU" i386_stage
+run_stage "Sanitizer build and tests, then fuzzing" sanitizer_stage
+run_stage "Debian package" deb_stage
+run_stage "Windows builds" windows_stage
+
+total=$((SECONDS - run_started))
+printf '\n=== Summary\n'
+printf '%s\n' "${summary[@]}"
+echo "Total time: $((total / 60)) min $((total % 60)) s"
+echo "Stages: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

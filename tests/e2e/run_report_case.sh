@@ -56,9 +56,32 @@ mask_time() {
   LC_ALL=C sed -E 's/(\x89\xf0|\xe8\xa7\xa3) - [0-9]+\.[0-9]{3}(000)/\1 - #.###\2/'
 }
 
+# Under an emulator, a run's exit status may be the emulator's, and where standard error is closed
+# or broken nothing else shows whether the program ran at all. Now and then Wine ends with exit
+# status 1 before the program starts, having printed nothing: seen with standard error closed
+# and with it a pipe, where a run had to start a new wineserver and Wine session (which
+# wine_prefix.sh now starts once for the suite). So a run's standard input holds one line feed
+# in place of nothing, and a line feed still unread after the run means the program never
+# reached its key: that run is made again, up to three in all, each such failure said. Only a
+# run whose program read its key counts.
+key_check=
+if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] && [ "$stderr_mode" != terminal ]; then
+  key_check=1
+fi
+
 run() {
   case $stdin_mode in
-    null) "${emulator[@]}" "$program" "$@" </dev/null ;;
+    null)
+      if [ -n "$key_check" ]; then
+        rm -f "$scratch/key"
+        mkfifo "$scratch/key"
+        exec 8<>"$scratch/key"
+        echo >&8
+        "${emulator[@]}" "$program" "$@" <&8
+      else
+        "${emulator[@]}" "$program" "$@" </dev/null
+      fi
+      ;;
     closed) "${emulator[@]}" "$program" "$@" <&- ;;
     open | open-waits)
       mkfifo "$scratch/stdin"
@@ -68,33 +91,48 @@ run() {
   esac
 }
 
-case $stderr_mode in
-  pipe)
-    run "$@" 2>"$scratch/stderr" >"$scratch/stdout"
-    status=$?
-    ;;
-  terminal)
-    quoted=$(printf '%q ' "${emulator[@]}" "$program" "$@")
-    # script runs the command through $SHELL, and the %q quoting above needs bash.
-    SHELL=/bin/bash script -q -e -c "$quoted </dev/null >$scratch/stdout" /dev/null </dev/null >"$scratch/stderr"
-    status=$?
-    ;;
-  broken)
-    # Open a FIFO for reading and writing, open it again for writing only, then close the
-    # reading side: writes to the second descriptor now fail with a broken pipe.
-    mkfifo "$scratch/pipe"
-    exec 5<>"$scratch/pipe" 6>"$scratch/pipe" 5<&-
-    run "$@" 2>&6 >"$scratch/stdout"
-    status=$?
-    exec 6>&-
-    ;;
-  closed)
-    run "$@" 2>&- >"$scratch/stdout"
-    status=$?
-    ;;
-esac
+attempt=1
+while :; do
+  case $stderr_mode in
+    pipe)
+      run "$@" 2>"$scratch/stderr" >"$scratch/stdout"
+      status=$?
+      ;;
+    terminal)
+      quoted=$(printf '%q ' "${emulator[@]}" "$program" "$@")
+      # script runs the command through $SHELL, and the %q quoting above needs bash.
+      SHELL=/bin/bash script -q -e -c "$quoted </dev/null >$scratch/stdout" /dev/null </dev/null >"$scratch/stderr"
+      status=$?
+      ;;
+    broken)
+      # Open a FIFO for reading and writing, open it again for writing only, then close the
+      # reading side: writes to the second descriptor now fail with a broken pipe.
+      rm -f "$scratch/pipe"
+      mkfifo "$scratch/pipe"
+      exec 5<>"$scratch/pipe" 6>"$scratch/pipe" 5<&-
+      run "$@" 2>&6 >"$scratch/stdout"
+      status=$?
+      exec 6>&-
+      ;;
+    closed)
+      run "$@" 2>&- >"$scratch/stdout"
+      status=$?
+      ;;
+  esac
+  [ -n "$key_check" ] || break
+  key_unread=
+  read -r -t 0 -u 8 && key_unread=1
+  exec 8>&-
+  [ -n "$key_unread" ] && [ "$attempt" -lt 3 ] || break
+  echo "run $attempt: ended with exit status $status before the program read its key: Wine did not start it; running again"
+  attempt=$((attempt + 1))
+done
 
 failed=0
+if [ -n "$key_check" ] && [ -n "$key_unread" ]; then
+  echo "the program never read its key in $attempt runs (exit status $status): Wine did not start it, or the program ended early"
+  failed=1
+fi
 if [ "$stdin_mode" = open-waits ]; then
   if [ "$status" -ne 124 ]; then
     echo "expected the program to wait for a key, but it ended with status $status"

@@ -18,8 +18,14 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 evil_name=$'evil\e]0;pwned\a.txt'
+# Names outside the console's and the ANSI code pages, one of a file that opens: each must show
+# exactly as named. (Wine's console shows each half of a surrogate pair as U+FFFD, so these keep
+# to the Basic Multilingual Plane; windows_names.sh opens an emoji's file.)
+unicode_name='数独 한글 é.txt'
+cp solvable.txt "$scratch/$unicode_name"
 # Without </dev/null inside script, the program would wait for its key.
-quoted=$(printf '%q ' "${emulator[@]}" "$program" solvable.txt missing.txt "$evil_name")
+quoted=$(printf '%q ' "${emulator[@]}" "$program" solvable.txt missing.txt "$evil_name" \
+  "$scratch/$unicode_name" "パズル.txt")
 # script runs the command through $SHELL, and the %q quoting above needs bash.
 LC_ALL=C.UTF-8 SHELL=/bin/bash script -qec "$quoted </dev/null" /dev/null </dev/null >"$scratch/raw"
 
@@ -45,6 +51,8 @@ expect_line "7 3 6 2 8 5 1 4 9"
 expect_line "=================================="
 expect_line "missing.txtの読み込みに失敗しました"
 expect_line "evil?]0;pwned?.txtの読み込みに失敗しました"
+expect_line "対象ファイル: $scratch/$unicode_name"
+expect_line "パズル.txtの読み込みに失敗しました"
 expect_line "Enterキーを押すと終了します"
 grep -qE '^解 - [0-9]+\.[0-9]{6}秒:$' "$scratch/screen" || { echo "no solution heading"; failed=1; }
 if LC_ALL=C grep -q $'\e\\]0;pwned' "$scratch/raw"; then
