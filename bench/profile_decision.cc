@@ -1,0 +1,404 @@
+// profile_decision: where each puzzle's work and time go, part by part, and what the walk's
+// checks did. Built with SUDOKU_DECISION_COUNTERS over its own copy of the solver, like
+// decision_counts, so the program never profiles.
+//
+//   cmake --build build --target profile_decision
+//   build/bench/profile_decision [--passes N] [--checks] FILE[:LINE,LINE...]...
+//
+// For each puzzle (of FILE, or only the lines listed) it solves N times (default 5) and keeps
+// the pass whose profiled time is least. It prints three tables, a row per puzzle:
+// - spend: units and microseconds of the fixed-order search, the matching, the walk's own steps,
+//   the free search and each learning search (their starts, narrowings and turns), and the
+//   microseconds outside them all (rest: reading, forced singles, propagation, opening); and
+//   the fixed-order search alone on the puzzle, as decide_in_fixed_order runs it;
+// - checks: how many branches the walk checked and what came of them, and the units the free
+//   search and the learning searches spent on the grid's count to two, on branches then
+//   refuted, on branches then entered, and on the check the fixed-order search cut short;
+// - path: who gave the answer, how many branching cells the fixed order's path to the answer
+//   has and at how many the answer is not the lowest digit, how many the walk passed, and the
+//   costliest check.
+// --checks also prints every check of every puzzle, a line each.
+// The parts' units must add up to the work solve reports; a puzzle where they do not is named
+// on standard error and the exit status is 1.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/puzzle_list.h"
+#include "solver/board.h"
+#include "solver/decision.h"
+#include "solver/decision_counters.h"
+#include "solver/propagation.h"
+#include "solver/solve.h"
+
+namespace {
+
+const char* const kPartNames[ProfilePartCount] = {"rest", "order", "matching",
+                                                  "walk", "free",  "learner 1",
+                                                  "learner 2"};
+
+// What came of a check, read from the counters the walk moved from it to the next.
+enum Outcome {
+  OutcomeGrid,
+  OutcomeRefuted,
+  OutcomeEntered,
+  OutcomeUnique,
+  OutcomeCut,
+  OutcomeCount,
+};
+
+const char* const kOutcomeNames[OutcomeCount] = {"grid", "refuted", "entered", "unique", "cut"};
+
+struct CheckSummary {
+  int cell;
+  int digit;
+  int depth;
+  Outcome outcome;
+  ProfilePart last_part;
+  ProfileSpend spent;
+};
+
+struct PuzzleProfile {
+  bool solved;
+  std::uint64_t work;
+  ProfileSpend spent;
+  DecisionCounters counted;
+  std::vector<CheckSummary> checks;
+  int checks_unrecorded;
+};
+
+std::uint64_t total_ns(const ProfileSpend& spend) {
+  std::uint64_t ns = 0;
+  for (const std::uint64_t part_ns : spend.ns) ns += part_ns;
+  return ns;
+}
+
+std::uint64_t total_work(const ProfileSpend& spend) {
+  std::uint64_t work = 0;
+  for (const std::uint64_t part_work : spend.work) work += part_work;
+  return work;
+}
+
+ProfileSpend spend_between(const ProfileSpend& from, const ProfileSpend& to) {
+  ProfileSpend spend;
+  for (int p = 0; p < ProfilePartCount; ++p) {
+    spend.work[p] = to.work[p] - from.work[p];
+    spend.ns[p] = to.ns[p] - from.ns[p];
+  }
+  return spend;
+}
+
+Outcome outcome_between(const ProfiledCheck& check, const DecisionCounters& to) {
+  const DecisionCounters& from = check.counted_before;
+  if (to.checks_cut_by_order > from.checks_cut_by_order) return OutcomeCut;
+  if (to.walk_unique_answers > from.walk_unique_answers) return OutcomeUnique;
+  if (check.cell < 0) return OutcomeGrid;
+  if (to.walk_descents > from.walk_descents) return OutcomeEntered;
+  return OutcomeRefuted;
+}
+
+int walk_depth(const DecisionCounters& counted) {
+  return static_cast<int>(counted.walk_descents + counted.witness_entries);
+}
+
+PuzzleProfile profile_solve(const std::string& digits) {
+  static SolverState state;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    state.grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
+  }
+  PuzzleProfile profile;
+  decision_counters = DecisionCounters{};
+  open_profile();
+  profile.solved = solve(state, &profile.work);
+  profile_switch(ProfileRest);
+  profile.spent = decision_profile.spent;
+  profile.counted = decision_counters;
+  const int recorded = decision_profile.check_count < kProfiledCheckCount
+                           ? decision_profile.check_count
+                           : kProfiledCheckCount;
+  profile.checks_unrecorded = decision_profile.check_count - recorded;
+  for (int i = 0; i < recorded; ++i) {
+    const ProfiledCheck& check = decision_profile.checks[i];
+    const bool last = i + 1 == decision_profile.check_count;
+    const ProfileSpend& spent_after = last ? profile.spent : decision_profile.checks[i + 1].spent_before;
+    const DecisionCounters& counted_after =
+        last ? profile.counted : decision_profile.checks[i + 1].counted_before;
+    CheckSummary summary;
+    summary.cell = check.cell;
+    summary.digit = check.digit;
+    summary.depth = walk_depth(check.counted_before);
+    summary.outcome = outcome_between(check, counted_after);
+    summary.last_part = check.last_part;
+    summary.spent = spend_between(check.spent_before, spent_after);
+    profile.checks.push_back(summary);
+  }
+  return profile;
+}
+
+// The fixed order's path to `answer` from the puzzle: its branching cells, and how many of them
+// the answer fills with a digit other than the cell's lowest.
+void answer_path(const std::string& digits, const std::uint8_t (&answer)[kCellCount],
+                 int* branching, int* not_lowest) {
+  *branching = 0;
+  *not_lowest = 0;
+  Grid grid;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
+  }
+  Board board;
+  if (!load_board(grid, board)) return;
+  fill_forced_singles(board);
+  DigitBoards known;
+  load_givens(known, board.value);
+  if (!propagate(known)) return;
+  for (;;) {
+    const int cell = find_branch_cell(board);
+    if (cell < 0) return;
+    const DigitSet digits_left = cell_digits(known, cell);
+    const int digit = answer[cell];
+    if (!is_single_digit(digits_left)) {
+      ++*branching;
+      if (lowest_digit(digits_left) != digit) ++*not_lowest;
+    }
+    settle_cell(known, cell, digit);
+    propagate(known);
+    place_digit(board, cell, digit);
+  }
+}
+
+// The fixed-order search alone on the puzzle, as solve would start it: its units and, best of
+// `passes`, its nanoseconds (the propagation before it included).
+void order_alone(const std::string& digits, int passes, std::uint64_t* work, std::uint64_t* ns) {
+  *work = 0;
+  *ns = 0;
+  for (int pass = 0; pass < passes; ++pass) {
+    Grid grid;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+      grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
+    }
+    const std::int64_t start = profile_clock_ns();
+    Board board;
+    Work spent = 0;
+    if (load_board(grid, board)) {
+      fill_forced_singles(board);
+      DigitBoards known;
+      load_givens(known, board.value);
+      if (propagate(known)) decide_in_fixed_order(board, known, spent, ~Work{0});
+    }
+    const std::uint64_t elapsed = static_cast<std::uint64_t>(profile_clock_ns() - start);
+    *work = spent;
+    if (pass == 0 || elapsed < *ns) *ns = elapsed;
+  }
+}
+
+double us(std::uint64_t ns) { return static_cast<double>(ns) / 1000.0; }
+
+unsigned long long ull(std::uint64_t value) { return static_cast<unsigned long long>(value); }
+
+struct Row {
+  std::string file;
+  int line;
+  PuzzleProfile profile;
+  int branching;
+  int not_lowest;
+  std::uint64_t order_alone_work;
+  std::uint64_t order_alone_ns;
+};
+
+void print_spend(const std::vector<Row>& rows) {
+  std::printf("\nspend: units / us of each part (best pass)\n\n");
+  std::printf("| line | total | order | matching | walk | free | learner 1 | learner 2 | rest us "
+              "| order alone |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const Row& row : rows) {
+    const ProfileSpend& s = row.profile.spent;
+    std::printf("| %d | %llu / %.0f |", row.line, ull(row.profile.work), us(total_ns(s)));
+    for (int p = ProfileOrder; p < ProfilePartCount; ++p) {
+      std::printf(" %llu / %.0f |", ull(s.work[p]), us(s.ns[p]));
+    }
+    std::printf(" %.0f | %llu / %.0f |\n", us(s.ns[ProfileRest]), ull(row.order_alone_work),
+                us(row.order_alone_ns));
+  }
+}
+
+std::uint64_t learner_work(const ProfileSpend& s) {
+  return s.work[ProfileLearner] + s.work[ProfileLearner + 1];
+}
+
+void print_checks(const std::vector<Row>& rows) {
+  std::printf("\nchecks: how many of each outcome, and the units free search + learners spent on "
+              "them\n\n");
+  std::printf("| line | checks | grid | refuted | entered | cut | told by free / L1 / L2 |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const Row& row : rows) {
+    int count[OutcomeCount] = {};
+    std::uint64_t free_work[OutcomeCount] = {};
+    std::uint64_t learned[OutcomeCount] = {};
+    int told[ProfilePartCount] = {};
+    for (const CheckSummary& check : row.profile.checks) {
+      ++count[check.outcome];
+      free_work[check.outcome] += check.spent.work[ProfileFree];
+      learned[check.outcome] += learner_work(check.spent);
+      if (check.outcome != OutcomeCut) ++told[check.last_part];
+    }
+    std::printf("| %d | %zu%s |", row.line, row.profile.checks.size(),
+                row.profile.checks_unrecorded > 0 ? "+" : "");
+    for (int o = OutcomeGrid; o < OutcomeCount; ++o) {
+      if (o == OutcomeUnique) continue;
+      const int n = count[o] + (o == OutcomeGrid ? count[OutcomeUnique] : 0);
+      const std::uint64_t f = free_work[o] + (o == OutcomeGrid ? free_work[OutcomeUnique] : 0);
+      const std::uint64_t l = learned[o] + (o == OutcomeGrid ? learned[OutcomeUnique] : 0);
+      std::printf(" %d: %llu + %llu |", n, ull(f), ull(l));
+    }
+    std::printf(" %d / %d / %d |\n", told[ProfileFree], told[ProfileLearner],
+                told[ProfileLearner + 1]);
+  }
+}
+
+void print_paths(const std::vector<Row>& rows) {
+  std::printf("\npath: who answered, the answer's path, how far the walk got, costliest check\n\n");
+  std::printf("| line | answer by | branching cells (not lowest) | walk passed | branches "
+              "refuted / failed | order moves | costliest check: units, outcome, depth |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---|\n");
+  for (const Row& row : rows) {
+    const DecisionCounters& c = row.profile.counted;
+    const char* by = c.puzzles_by_walk       ? "walk"
+                     : c.puzzles_by_order    ? "order"
+                     : c.puzzles_by_matching ? "matching"
+                                             : "propagation";
+    const CheckSummary* costliest = nullptr;
+    for (const CheckSummary& check : row.profile.checks) {
+      const std::uint64_t w = check.spent.work[ProfileFree] + learner_work(check.spent);
+      if (costliest == nullptr ||
+          w > costliest->spent.work[ProfileFree] + learner_work(costliest->spent)) {
+        costliest = &check;
+      }
+    }
+    std::printf("| %d | %s | %d (%d) | %d | %llu / %llu | %llu |", row.line, by, row.branching,
+                row.not_lowest, walk_depth(c), ull(c.branches_refuted), ull(c.branches_failed),
+                ull(c.order_moves));
+    if (costliest != nullptr) {
+      std::printf(" %llu, %s, %d |\n",
+                  ull(costliest->spent.work[ProfileFree] + learner_work(costliest->spent)),
+                  kOutcomeNames[costliest->outcome], costliest->depth);
+    } else {
+      std::printf(" - |\n");
+    }
+  }
+}
+
+void print_check_log(const Row& row) {
+  std::printf("\n%s line %d: every check (units / us: free, learner 1, learner 2; order and "
+              "walk up to the next check)\n",
+              row.file.c_str(), row.line);
+  int index = 0;
+  for (const CheckSummary& check : row.profile.checks) {
+    const ProfileSpend& s = check.spent;
+    if (check.cell < 0) {
+      std::printf("  %4d grid      depth %2d", index, check.depth);
+    } else {
+      std::printf("  %4d r%dc%d=%d   depth %2d", index, check.cell / kGridSize + 1,
+                  check.cell % kGridSize + 1, check.digit, check.depth);
+    }
+    std::printf("  %-8s by %-9s  free %5llu / %6.1f  L1 %6llu / %7.1f  L2 %6llu / %7.1f  "
+                "order %5llu  walk %3llu\n",
+                kOutcomeNames[check.outcome], kPartNames[check.last_part],
+                ull(s.work[ProfileFree]), us(s.ns[ProfileFree]), ull(s.work[ProfileLearner]),
+                us(s.ns[ProfileLearner]), ull(s.work[ProfileLearner + 1]),
+                us(s.ns[ProfileLearner + 1]), ull(s.work[ProfileOrder]), ull(s.work[ProfileWalk]));
+    ++index;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int passes = 5;
+  bool log = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--passes" && i + 1 < argc) {
+      passes = std::atoi(argv[++i]);
+    } else if (arg == "--checks") {
+      log = true;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty() || passes < 1) {
+    std::fprintf(stderr,
+                 "usage: profile_decision [--passes N] [--checks] FILE[:LINE,LINE...]...\n");
+    return 2;
+  }
+  int status = 0;
+  std::vector<Row> rows;
+  for (const std::string& spec : files) {
+    const std::size_t colon = spec.find(':');
+    const std::string path = spec.substr(0, colon);
+    std::vector<int> lines;
+    if (colon != std::string::npos) {
+      for (const char* p = spec.c_str() + colon + 1; *p != '\0';) {
+        char* end;
+        lines.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+        p = *end == ',' ? end + 1 : end;
+        if (end == p && *p != '\0') break;
+      }
+    }
+    std::vector<ListedPuzzle> puzzles;
+    std::string error;
+    if (!read_puzzle_list(path, &puzzles, &error)) {
+      std::fprintf(stderr, "profile_decision: %s\n", error.c_str());
+      status = 1;
+      continue;
+    }
+    for (const ListedPuzzle& puzzle : puzzles) {
+      bool wanted = lines.empty();
+      for (const int line : lines) wanted = wanted || line == puzzle.line;
+      if (!wanted) continue;
+      Row row;
+      row.file = path;
+      row.line = puzzle.line;
+      for (int pass = 0; pass < passes; ++pass) {
+        PuzzleProfile profile = profile_solve(puzzle.digits);
+        if (total_work(profile.spent) != profile.work) {
+          std::fprintf(stderr, "profile_decision: %s line %d: parts spend %llu units, solve %llu\n",
+                       path.c_str(), puzzle.line, ull(total_work(profile.spent)),
+                       ull(profile.work));
+          status = 1;
+        }
+        if (pass == 0 || total_ns(profile.spent) < total_ns(row.profile.spent)) {
+          row.profile = std::move(profile);
+        }
+      }
+      std::uint8_t answer[kCellCount] = {};
+      {
+        static SolverState state;
+        for (int cell = 0; cell < kCellCount; ++cell) {
+          state.grid[cell / kGridSize + 1][cell % kGridSize + 1] = puzzle.digits[cell] - '0';
+        }
+        if (solve(state)) {
+          for (int cell = 0; cell < kCellCount; ++cell) {
+            answer[cell] = static_cast<std::uint8_t>(
+                state.grid[cell / kGridSize + 1][cell % kGridSize + 1]);
+          }
+        }
+      }
+      row.branching = 0;
+      row.not_lowest = 0;
+      if (row.profile.solved) answer_path(puzzle.digits, answer, &row.branching, &row.not_lowest);
+      order_alone(puzzle.digits, passes, &row.order_alone_work, &row.order_alone_ns);
+      rows.push_back(std::move(row));
+    }
+  }
+  print_spend(rows);
+  print_checks(rows);
+  print_paths(rows);
+  if (log) {
+    for (const Row& row : rows) print_check_log(row);
+  }
+  return status;
+}
