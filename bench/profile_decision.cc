@@ -5,8 +5,8 @@
 //   cmake --build build --target profile_decision
 //   build/bench/profile_decision [--passes N] [--checks] FILE[:LINE,LINE...]...
 //
-// For each puzzle (of FILE, or only the lines listed) it solves N times (default 5) and keeps
-// the pass whose profiled time is least. It prints three tables, a row per puzzle:
+// For each puzzle (of FILE, or only the lines listed) it solves N times (default 5), pass after
+// pass over them all, and keeps the pass whose profiled time is least. It prints three tables, a row per puzzle:
 // - spend: units and microseconds of the fixed-order search, the matching, the walk's own steps,
 //   the free search and each learning search (their starts, narrowings and turns), and the
 //   microseconds outside them all (rest: reading, forced singles, propagation, opening); and
@@ -63,6 +63,7 @@ struct CheckSummary {
 
 struct PuzzleProfile {
   bool solved;
+  std::uint8_t answer[kCellCount];
   std::uint64_t work;
   ProfileSpend spent;
   DecisionCounters counted;
@@ -114,6 +115,10 @@ PuzzleProfile profile_solve(const std::string& digits) {
   open_profile();
   profile.solved = solve(state, &profile.work);
   profile_switch(ProfileRest);
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    profile.answer[cell] =
+        static_cast<std::uint8_t>(state.grid[cell / kGridSize + 1][cell % kGridSize + 1]);
+  }
   profile.spent = decision_profile.spent;
   profile.counted = decision_counters;
   const int recorded = decision_profile.check_count < kProfiledCheckCount
@@ -169,29 +174,24 @@ void answer_path(const std::string& digits, const std::uint8_t (&answer)[kCellCo
   }
 }
 
-// The fixed-order search alone on the puzzle, as solve would start it: its units and, best of
-// `passes`, its nanoseconds (the propagation before it included).
-void order_alone(const std::string& digits, int passes, std::uint64_t* work, std::uint64_t* ns) {
-  *work = 0;
-  *ns = 0;
-  for (int pass = 0; pass < passes; ++pass) {
-    Grid grid;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-      grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
-    }
-    const std::int64_t start = profile_clock_ns();
-    Board board;
-    Work spent = 0;
-    if (load_board(grid, board)) {
-      fill_forced_singles(board);
-      DigitBoards known;
-      load_givens(known, board.value);
-      if (propagate(known)) decide_in_fixed_order(board, known, spent, ~Work{0});
-    }
-    const std::uint64_t elapsed = static_cast<std::uint64_t>(profile_clock_ns() - start);
-    *work = spent;
-    if (pass == 0 || elapsed < *ns) *ns = elapsed;
+// The fixed-order search alone on the puzzle, as solve would start it: its units and its
+// nanoseconds (the propagation before it included).
+void order_alone(const std::string& digits, std::uint64_t* work, std::uint64_t* ns) {
+  Grid grid;
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
   }
+  const std::int64_t start = profile_clock_ns();
+  Board board;
+  Work spent = 0;
+  if (load_board(grid, board)) {
+    fill_forced_singles(board);
+    DigitBoards known;
+    load_givens(known, board.value);
+    if (propagate(known)) decide_in_fixed_order(board, known, spent, ~Work{0});
+  }
+  *ns = static_cast<std::uint64_t>(profile_clock_ns() - start);
+  *work = spent;
 }
 
 double us(std::uint64_t ns) { return static_cast<double>(ns) / 1000.0; }
@@ -201,6 +201,7 @@ unsigned long long ull(std::uint64_t value) { return static_cast<unsigned long l
 struct Row {
   std::string file;
   int line;
+  std::string digits;
   PuzzleProfile profile;
   int branching;
   int not_lowest;
@@ -362,37 +363,33 @@ int main(int argc, char** argv) {
       Row row;
       row.file = path;
       row.line = puzzle.line;
-      for (int pass = 0; pass < passes; ++pass) {
-        PuzzleProfile profile = profile_solve(puzzle.digits);
-        if (total_work(profile.spent) != profile.work) {
-          std::fprintf(stderr, "profile_decision: %s line %d: parts spend %llu units, solve %llu\n",
-                       path.c_str(), puzzle.line, ull(total_work(profile.spent)),
-                       ull(profile.work));
-          status = 1;
-        }
-        if (pass == 0 || total_ns(profile.spent) < total_ns(row.profile.spent)) {
-          row.profile = std::move(profile);
-        }
-      }
-      std::uint8_t answer[kCellCount] = {};
-      {
-        static SolverState state;
-        for (int cell = 0; cell < kCellCount; ++cell) {
-          state.grid[cell / kGridSize + 1][cell % kGridSize + 1] = puzzle.digits[cell] - '0';
-        }
-        if (solve(state)) {
-          for (int cell = 0; cell < kCellCount; ++cell) {
-            answer[cell] = static_cast<std::uint8_t>(
-                state.grid[cell / kGridSize + 1][cell % kGridSize + 1]);
-          }
-        }
-      }
-      row.branching = 0;
-      row.not_lowest = 0;
-      if (row.profile.solved) answer_path(puzzle.digits, answer, &row.branching, &row.not_lowest);
-      order_alone(puzzle.digits, passes, &row.order_alone_work, &row.order_alone_ns);
+      row.digits = puzzle.digits;
+      row.order_alone_ns = 0;
       rows.push_back(std::move(row));
     }
+  }
+  // Pass after pass over all the puzzles, so that none is timed only while the machine warms up.
+  for (int pass = 0; pass < passes; ++pass) {
+    for (Row& row : rows) {
+      PuzzleProfile profile = profile_solve(row.digits);
+      if (total_work(profile.spent) != profile.work) {
+        std::fprintf(stderr, "profile_decision: %s line %d: parts spend %llu units, solve %llu\n",
+                     row.file.c_str(), row.line, ull(total_work(profile.spent)),
+                     ull(profile.work));
+        status = 1;
+      }
+      if (pass == 0 || total_ns(profile.spent) < total_ns(row.profile.spent)) {
+        row.profile = std::move(profile);
+      }
+      std::uint64_t alone_ns;
+      order_alone(row.digits, &row.order_alone_work, &alone_ns);
+      if (pass == 0 || alone_ns < row.order_alone_ns) row.order_alone_ns = alone_ns;
+    }
+  }
+  for (Row& row : rows) {
+    row.branching = 0;
+    row.not_lowest = 0;
+    if (row.profile.solved) answer_path(row.digits, row.profile.answer, &row.branching, &row.not_lowest);
   }
   print_spend(rows);
   print_checks(rows);
