@@ -15,12 +15,16 @@
 //   search and the learning searches spent on the grid's count to two, on branches then
 //   refuted, on branches then entered, and on the check the fixed-order search cut short;
 // - path: who gave the answer, how many branching cells the fixed order's path to the answer
-//   has and at how many the answer is not the lowest digit, how many the walk passed, and the
-//   costliest check.
+//   has and at how many the answer is not the lowest digit, how many the walk passed, the
+//   costliest check, and the units the fixed-order search alone spends in the branches it
+//   searches before the answer's, with the costliest three, and of those units the ones spent
+//   in a branch whose twin (a smaller digit of the same cell, the two absent from the grid) it
+//   searched first.
 // --checks also prints every check of every puzzle, a line each.
 // The parts' units must add up to the work solve reports; a puzzle where they do not is named
 // on standard error and the exit status is 1.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,12 +147,34 @@ PuzzleProfile profile_solve(const std::string& digits) {
   return profile;
 }
 
-// The fixed order's path to `answer` from the puzzle: its branching cells, and how many of them
-// the answer fills with a digit other than the cell's lowest.
+// A branch the fixed order searches before the answer's: a digit below the answer's in a cell on
+// the answer's path, and the units the fixed-order search alone takes to exhaust it, its try
+// included.
+struct PathBranch {
+  int depth;
+  int cell;
+  int digit;
+  std::uint64_t order_work;
+  // Whether a smaller digit's branch of the same cell is its twin: neither digit is settled
+  // anywhere in the grid, so swapping the two maps the grid onto itself and one branch onto the
+  // other, and both hold solutions or neither does.
+  bool twin;
+};
+
+bool settled_anywhere(const DigitBoards& known, int digit) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
+    if (cell_digits(known, cell) == digit_bit(digit)) return true;
+  }
+  return false;
+}
+
+// The fixed order's path to `answer` from the puzzle: its branching cells, how many of them the
+// answer fills with a digit other than the cell's lowest, and the branches it searches before.
 void answer_path(const std::string& digits, const std::uint8_t (&answer)[kCellCount],
-                 int* branching, int* not_lowest) {
+                 int* branching, int* not_lowest, std::vector<PathBranch>* before) {
   *branching = 0;
   *not_lowest = 0;
+  before->clear();
   Grid grid;
   for (int cell = 0; cell < kCellCount; ++cell) {
     grid[cell / kGridSize + 1][cell % kGridSize + 1] = digits[cell] - '0';
@@ -165,8 +191,25 @@ void answer_path(const std::string& digits, const std::uint8_t (&answer)[kCellCo
     const DigitSet digits_left = cell_digits(known, cell);
     const int digit = answer[cell];
     if (!is_single_digit(digits_left)) {
-      ++*branching;
       if (lowest_digit(digits_left) != digit) ++*not_lowest;
+      for (DigitSet left = digits_left & (digit_bit(digit) - 1); left != 0; left &= left - 1) {
+        PathBranch branch = {*branching, cell, lowest_digit(left), 1, false};
+        for (DigitSet smaller = digits_left & (digit_bit(branch.digit) - 1); smaller != 0;
+             smaller &= smaller - 1) {
+          branch.twin = branch.twin || (!settled_anywhere(known, lowest_digit(smaller)) &&
+                                        !settled_anywhere(known, branch.digit));
+        }
+        DigitBoards branch_known = known;
+        if (settle_cell(branch_known, cell, branch.digit) && propagate(branch_known)) {
+          Board branch_board = board;
+          place_digit(branch_board, cell, branch.digit);
+          Work spent = 0;
+          decide_in_fixed_order(branch_board, branch_known, spent, ~Work{0});
+          branch.order_work += spent;
+        }
+        before->push_back(branch);
+      }
+      ++*branching;
     }
     settle_cell(known, cell, digit);
     propagate(known);
@@ -207,6 +250,7 @@ struct Row {
   int not_lowest;
   std::uint64_t order_alone_work;
   std::uint64_t order_alone_ns;
+  std::vector<PathBranch> before_answer;
 };
 
 void print_spend(const std::vector<Row>& rows) {
@@ -262,8 +306,9 @@ void print_checks(const std::vector<Row>& rows) {
 void print_paths(const std::vector<Row>& rows) {
   std::printf("\npath: who answered, the answer's path, how far the walk got, costliest check\n\n");
   std::printf("| line | answer by | branching cells (not lowest) | walk passed | branches "
-              "refuted / failed | order moves | costliest check: units, outcome, depth |\n");
-  std::printf("|---:|---|---:|---:|---:|---:|---|\n");
+              "refuted / failed | order moves | costliest check: units, outcome, depth | "
+              "order alone before the answer: units, the costliest branches | of them in twins |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---|---|---:|\n");
   for (const Row& row : rows) {
     const DecisionCounters& c = row.profile.counted;
     const char* by = c.puzzles_by_walk       ? "walk"
@@ -282,12 +327,29 @@ void print_paths(const std::vector<Row>& rows) {
                 row.not_lowest, walk_depth(c), ull(c.branches_refuted), ull(c.branches_failed),
                 ull(c.order_moves));
     if (costliest != nullptr) {
-      std::printf(" %llu, %s, %d |\n",
+      std::printf(" %llu, %s, %d |",
                   ull(costliest->spent.work[ProfileFree] + learner_work(costliest->spent)),
                   kOutcomeNames[costliest->outcome], costliest->depth);
     } else {
-      std::printf(" - |\n");
+      std::printf(" - |");
     }
+    std::vector<PathBranch> branches = row.before_answer;
+    std::sort(branches.begin(), branches.end(), [](const PathBranch& a, const PathBranch& b) {
+      return a.order_work > b.order_work;
+    });
+    std::uint64_t before = 0;
+    std::uint64_t in_twins = 0;
+    for (const PathBranch& branch : branches) {
+      before += branch.order_work;
+      if (branch.twin) in_twins += branch.order_work;
+    }
+    std::printf(" %llu", ull(before));
+    for (std::size_t i = 0; i < branches.size() && i < 3; ++i) {
+      std::printf("%s r%dc%d=%d (depth %d) %llu", i == 0 ? ":" : ",",
+                  branches[i].cell / kGridSize + 1, branches[i].cell % kGridSize + 1,
+                  branches[i].digit, branches[i].depth, ull(branches[i].order_work));
+    }
+    std::printf(" | %llu |\n", ull(in_twins));
   }
 }
 
@@ -389,7 +451,8 @@ int main(int argc, char** argv) {
   for (Row& row : rows) {
     row.branching = 0;
     row.not_lowest = 0;
-    if (row.profile.solved) answer_path(row.digits, row.profile.answer, &row.branching, &row.not_lowest);
+    if (row.profile.solved) answer_path(row.digits, row.profile.answer, &row.branching, &row.not_lowest,
+                                         &row.before_answer);
   }
   print_spend(rows);
   print_checks(rows);
