@@ -72,7 +72,7 @@ struct PuzzleProfile {
   ProfileSpend spent;
   DecisionCounters counted;
   std::vector<CheckSummary> checks;
-  int checks_unrecorded;
+  bool checks_unrecorded;
 };
 
 std::uint64_t total_ns(const ProfileSpend& spend) {
@@ -128,10 +128,11 @@ PuzzleProfile profile_solve(const std::string& digits) {
   const int recorded = decision_profile.check_count < kProfiledCheckCount
                            ? decision_profile.check_count
                            : kProfiledCheckCount;
-  profile.checks_unrecorded = decision_profile.check_count - recorded;
+  profile.checks_unrecorded = decision_profile.check_count > recorded;
   for (int i = 0; i < recorded; ++i) {
     const ProfiledCheck& check = decision_profile.checks[i];
-    const bool last = i + 1 == decision_profile.check_count;
+    // With more checks than were recorded, the last recorded one runs to the decision's end.
+    const bool last = i + 1 == recorded;
     const ProfileSpend& spent_after = last ? profile.spent : decision_profile.checks[i + 1].spent_before;
     const DecisionCounters& counted_after =
         last ? profile.counted : decision_profile.checks[i + 1].counted_before;
@@ -290,7 +291,7 @@ void print_checks(const std::vector<Row>& rows) {
       if (check.outcome != OutcomeCut) ++told[check.last_part];
     }
     std::printf("| %d | %zu%s |", row.line, row.profile.checks.size(),
-                row.profile.checks_unrecorded > 0 ? "+" : "");
+                row.profile.checks_unrecorded ? "+" : "");
     for (int o = OutcomeGrid; o < OutcomeCount; ++o) {
       if (o == OutcomeUnique) continue;
       const int n = count[o] + (o == OutcomeGrid ? count[OutcomeUnique] : 0);

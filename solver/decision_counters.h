@@ -1,6 +1,7 @@
-// How often each part of the decision concludes, counted only in a build that defines
-// SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts): the program never counts. A part
-// that concludes nothing over every corpus and hunt has no place in the decision.
+// How often each part of the decision concludes, and where its work and time go, counted only in
+// a build that defines SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts and
+// profile_decision, and the tests that read the counters): the program never counts. A part that
+// concludes nothing over every corpus and hunt has no place in the decision.
 
 #ifndef SUDOKU_SOLVER_DECISION_COUNTERS_H_
 #define SUDOKU_SOLVER_DECISION_COUNTERS_H_
@@ -43,11 +44,14 @@ struct DecisionCounters {
 // build (the benchmarks' profile_decision). Every unit of the order-free side is booked in the
 // ledger (ledger.h) to the part entered last before it; the fixed-order search's units are
 // counted where it runs, and its time is its own, the part it interrupted resuming after it. So
-// the parts' work adds up to what the decision reports. The time from one switch of part to
-// the next goes to the part switched to, read on the steady clock, some 20 ns a reading, which
-// the profiled time carries on top of the program's.
+// the parts' work adds up to what the decision reports (profile_decision checks it on every
+// puzzle). The time from one switch of part to the next goes to the part switched to, read on
+// the steady clock; the readings come on top of the program's time, within the machine's noise
+// on the slowest hunted grids (bench/README.md). Only a profile opened before the solve means
+// anything.
 enum ProfilePart {
-  // Before the matching: reading the grid, its forced singles, propagation, opening the ledger.
+  // Before the matching (reading the grid, its forced singles, propagation, opening the ledger)
+  // and after the decision.
   ProfileRest,
   ProfileOrder,
   ProfileMatching,
@@ -85,7 +89,8 @@ struct DecisionProfile {
   ProfileSpend spent;
   ProfilePart part;
   std::int64_t mark_ns;
-  // The first kProfiledCheckCount checks since the profile was opened, of check_count.
+  // The first kProfiledCheckCount checks since the profile was opened; check_count is how many
+  // there were, kProfiledCheckCount + 1 standing for more.
   ProfiledCheck checks[kProfiledCheckCount];
   int check_count;
 };
@@ -127,6 +132,7 @@ inline void profile_book(std::uint64_t spent) {
 
 inline void profile_check(int cell, int digit) {
   profile_switch(decision_profile.part);
+  if (decision_profile.check_count > kProfiledCheckCount) return;
   if (decision_profile.check_count < kProfiledCheckCount) {
     ProfiledCheck& check = decision_profile.checks[decision_profile.check_count];
     check.cell = cell;
