@@ -23,6 +23,7 @@ constexpr int kOrderConcluded = -2;
 int free_search_turn(Ledger& ledger, const DigitBoards& boards, int limit, Work budget,
                      DigitBoards& witness, const DigitBoards* guide) {
   if (!kWithFreeSearch) return kCountUnfinished;
+  PROFILE_PART(ProfileFree);
   if (order_concludes_before(ledger, free_search_paid_ahead(budget))) return kOrderConcluded;
   Work spent = 0;
   const int count = count_solutions(boards, limit, witness, spent, budget, guide);
@@ -51,6 +52,7 @@ int learning_turn(Ledger& ledger, LearningSearch& search, Work work_end, DigitBo
 bool start_learners(Checks& checks, Ledger& ledger, const DigitBoards& known, int limit,
                     bool keep) {
   for (int k = 0; k < kLearnerCount; ++k) {
+    PROFILE_LEARNER(k);
     LearningSearch& search = checks.learners[k];
     if (keep && drop_blocking_clauses(search)) continue;
     if (pay_step(ledger, kLearningStartWork)) return true;
@@ -75,6 +77,7 @@ bool learned_refutes_branch(LearningSearch& search, DigitBoards& witness) {
 Check narrow_learners(Checks& checks, Ledger& ledger, const DigitBoards& known,
                       const DigitBoards& branch, int cell, int digit, DigitBoards& witness) {
   for (LearningSearch& search : checks.learners) {
+    PROFILE_LEARNER(&search - checks.learners);
     if (pay_step(ledger, kNarrowingWork)) return CheckOrderConcluded;
     narrow_learning(search, known, branch, cell, digit);
     if (learned_refutes_branch(search, witness)) {
@@ -94,6 +97,7 @@ Check check_by_learning(Checks& checks, Ledger& ledger, int limit, DigitBoards& 
   }
   for (int taken = 0;; ++taken) {
     const int k = taken < kFirstSearchTurns ? 0 : (taken - kFirstSearchTurns + 1) % kLearnerCount;
+    PROFILE_LEARNER(k);
     const int learned = learning_turn(ledger, checks.learners[k], work_end[k], witness);
     if (learned == kOrderConcluded) return CheckOrderConcluded;
     if (learned != kCountUnfinished) return check_of_count(learned, limit);

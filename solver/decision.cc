@@ -11,6 +11,7 @@
 
 #ifdef SUDOKU_DECISION_COUNTERS
 DecisionCounters decision_counters;
+DecisionProfile decision_profile;
 #endif
 
 bool decide_board(Board& board, const DigitBoards& known, Work& work, Work head_start) {
@@ -32,6 +33,7 @@ bool decide_board(Board& board, const DigitBoards& known, Work& work, Work head_
   // fixed-order search would search it out, one branch after another.
   if (!order_concludes_before(ledger, kMatchingWork)) {
     if (kWithMatching) {
+      PROFILE_PART(ProfileMatching);
       book(ledger, kMatchingWork);
       if (!every_unit_can_be_filled(known)) {
         COUNT_DECISION(puzzles_by_matching);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "solver/decision_counters.h"
+
 void open_ledger(Ledger& ledger, const Board& board, const DigitBoards& known) {
   ledger.order.work = 0;
   start_order_search(ledger.order, board, known);
@@ -18,7 +20,8 @@ bool order_concludes_before(Ledger& ledger, Work turn) {
   ledger.turn_paid = true;
   const Work order_end = ledger.order_lead + order_share_of(ledger.paid_for);
   if (ledger.order.work >= order_end) return false;
-  ledger.order_outcome = run_order_search(ledger.order, order_end);
+  PROFILE_ORDER(ledger.order.work,
+                ledger.order_outcome = run_order_search(ledger.order, order_end));
   return ledger.order_outcome != OrderPaused;
 }
 
@@ -26,6 +29,7 @@ void book(Ledger& ledger, Work spent) {
   assert(ledger.turn_paid && ledger.order_outcome == OrderPaused);
   ledger.turn_paid = false;
   ledger.others += spent;
+  PROFILE_BOOK(spent);
   assert(ledger.others <= ledger.paid_for + kMostUnpaid);
 }
 

@@ -73,6 +73,7 @@ Step try_digits_below(Ledger& ledger, Checks& checks, Board& board, DigitBoards&
       COUNT_DECISION(branches_failed);
     } else {
       COUNT_DECISION(checks);
+      PROFILE_CHECK(cell, digit);
       const Check check = check_branch(checks, ledger, known, branch, cell, digit, witness);
       if (check == CheckOrderConcluded) {
         COUNT_DECISION(checks_cut_by_order);
@@ -87,6 +88,7 @@ Step try_digits_below(Ledger& ledger, Checks& checks, Board& board, DigitBoards&
       COUNT_DECISION(branches_refuted);
     }
     // Refuted: what that teaches narrows the remaining digits. The witness still fits.
+    PROFILE_PART(ProfileWalk);
     if (pay_step(ledger, kWalkStepWork)) return StepOrderConcluded;
     remove_candidate(known, cell, digit);
     propagate(known);
@@ -115,8 +117,10 @@ Step enter_witness_digit(Ledger& ledger, Board& board, DigitBoards& known,
 
 Walk walk_fixed_order(Ledger& ledger, Checks& checks, Board& board, DigitBoards& known) {
   assert(is_propagated(known) && !all_settled(known));
+  PROFILE_PART(ProfileWalk);
   DigitBoards witness;
   COUNT_DECISION(checks);
+  PROFILE_CHECK(-1, 0);
   switch (count_grid_to_two(checks, ledger, known, witness)) {
     case CheckOrderConcluded:
       COUNT_DECISION(checks_cut_by_order);
@@ -131,6 +135,7 @@ Walk walk_fixed_order(Ledger& ledger, Checks& checks, Board& board, DigitBoards&
       break;
   }
   for (;;) {
+    PROFILE_PART(ProfileWalk);
     const int cell = find_branch_cell(board);
     if (cell < 0) return WalkAnswered;
     if (is_single_digit(cell_digits(known, cell))) {
