@@ -193,7 +193,7 @@ Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoar
 Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBoards& branch,
                    int cell, int digit, DigitBoards& witness) {
   assert(!all_settled(branch));
-  if (scheduler.learning_stage == LearningInBranches) {
+  if (kWithKeptLearners && scheduler.learning_stage == LearningInBranches) {
     const Check narrowed = narrow_learners(scheduler, known, branch, cell, digit, witness);
     if (narrowed != CheckSolutionsFound) return narrowed;
   }
@@ -202,7 +202,8 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
   const int count = free_search_turn(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
   if (count == kOrderConcluded) return CheckOrderConcluded;
   if (count != kCountUnfinished) return check_of_count(count, 1);
-  if (scheduler.learning_stage != LearningInBranches) {
+  if (!kWithKeptLearners && start_learners(scheduler, branch, 1, false)) return CheckOrderConcluded;
+  if (kWithKeptLearners && scheduler.learning_stage != LearningInBranches) {
     // What each learned counting the whole grid holds in every branch, but for the clauses that
     // forbid the solutions it found.
     const bool keep = scheduler.learning_stage == LearningCountingGrid;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/engine_parts.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // a fifth of the steps but made them cost two and a half times as much.
   if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - 1;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
-  if (count.guide != nullptr) try_guide_first(*count.guide, branch);
+  if (kWithFreeSearchGuide && count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;

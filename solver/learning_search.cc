@@ -25,6 +25,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/engine_parts.h"
 #include "solver/free_search.h"
 #include "solver/restart_schedule.h"
 
@@ -580,6 +581,7 @@ Stored store_lesson(Learner& s, const Lit* literals, int size, int levels, std::
   if (!forget_clauses(s, s.store_used / 2, 2)) return kNoneLeft;
   clause = store_clause(s, literals, size, levels);
   if (clause != kNoWatch) return kStoredAtLevelZero;
+  if (!kWithSecondForgetting) return kNotStored;
   if (!forget_clauses(s, s.store_used, 0)) return kNoneLeft;
   clause = store_clause(s, literals, size, levels);
   return clause != kNoWatch ? kStoredAtLevelZero : kNotStored;
