@@ -589,7 +589,7 @@ Stored store_lesson(Learner& s, const Lit* literals, int size, int levels, std::
 
 // Each conflict makes the activity it adds this much larger, so recent conflicts count most: a
 // conflict ten back counts a tenth as much. Refuting a branch, the search does best to stay with
-// the statements of its latest conflicts (bench/README.md).
+// the statements of its latest conflicts (bench/history.md).
 constexpr double kActivityDecay = 0.8;
 
 // Learns from a conflict above level 0 and goes back to where the learned clause asserts its
