@@ -6,8 +6,8 @@
 #
 #   bash bench/ablate.sh [--out DIR] [--passes N] [--hunt-seconds S] [--jobs N] [PART...]
 #
-# PART            free_search, matching, second_learner, two_digit_rules, free_search_guide,
-#                 kept_learners or second_forgetting (default: all)
+# PART            free_search, matching, second_learner, two_digit_rules, kept_learners or
+#                 second_forgetting (default: all)
 # --out DIR       where the reports go (default ablation/, made if missing): whole.hunt.txt and
 #                 whole.worst.txt (the whole engine's hunts and their 20 worst finds), and for
 #                 each PART, PART.corpora.txt (compare_engines.sh over every corpus), PART.hunt.txt
@@ -19,7 +19,7 @@
 #                 (default 5, at least 3)
 # --hunt-seconds  the length of each hunt (default 600; 0 for no hunts)
 # --jobs N        parts measured at once (default 1). Each part runs its two hunts side by side,
-#                 then its timings one after the other: give each job three idle cores, and the
+#                 then its timings one after the other: give each job two idle cores, and the
 #                 whole engine's two hunts, which run beside the first jobs, two more.
 #
 # The whole engine is the working tree's; both engines are built by build_engines.sh, which
@@ -47,16 +47,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#parts[@]} -gt 0 ] ||
-  parts=(free_search matching second_learner two_digit_rules free_search_guide kept_learners
-         second_forgetting)
+  parts=(free_search matching second_learner two_digit_rules kept_learners second_forgetting)
 if ! [ "$passes" -ge 3 ] 2>/dev/null; then
   echo "ablate.sh: --passes must be 3 or more: one pass of a puzzle swings by a third" >&2
   exit 2
 fi
 for part in "${parts[@]}"; do
   case $part in
-    free_search | matching | second_learner | two_digit_rules | free_search_guide | \
-    kept_learners | second_forgetting) ;;
+    free_search | matching | second_learner | two_digit_rules | kept_learners | \
+    second_forgetting) ;;
     *) echo "ablate.sh: unknown part $part" >&2; exit 2 ;;
   esac
 done

@@ -100,14 +100,14 @@ Check check_of_count(int count, int limit) {
 // What a turn of one of the order-free searches told.
 constexpr int kOrderConcluded = -2;
 
-// One turn of the free search on `grid`, counting to `limit` within `budget` (led by `guide`, if
-// given: see count_solutions). Returns the count, kCountUnfinished, or kOrderConcluded.
+// One turn of the free search on `grid`, counting to `limit` within `budget`. Returns the count,
+// kCountUnfinished, or kOrderConcluded.
 int free_search_turn(Scheduler& scheduler, const DigitBoards& grid, int limit, Work budget,
-                     DigitBoards& witness, const DigitBoards* guide) {
+                     DigitBoards& witness) {
   if (!kWithFreeSearch) return kCountUnfinished;
   if (order_concludes_before(scheduler, budget + kFreeSearchExtra)) return kOrderConcluded;
   Work spent = kMatchingWork;
-  const int count = count_solutions(grid, limit, witness, spent, budget, guide);
+  const int count = count_solutions(grid, limit, witness, spent, budget);
   scheduler.others += spent;
   if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);
   return count;
@@ -176,7 +176,7 @@ Check check_by_learning(Scheduler& scheduler, int limit, DigitBoards& witness) {
 // REQUIRES: `known` is propagated, not all settled.
 Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoards& witness) {
   assert(is_propagated(known) && !all_settled(known));
-  const int count = free_search_turn(scheduler, known, 2, kCountToTwoWork, witness, nullptr);
+  const int count = free_search_turn(scheduler, known, 2, kCountToTwoWork, witness);
   if (count == kOrderConcluded) return CheckOrderConcluded;
   if (count != kCountUnfinished) return check_of_count(count, 2);
   if (start_learners(scheduler, known, 2, false)) return CheckOrderConcluded;
@@ -185,8 +185,8 @@ Check check_whole_grid(Scheduler& scheduler, const DigitBoards& known, DigitBoar
 }
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
-// holds a solution; `witness` holds a solution of `known` on entry, which leads the free search,
-// and one of the branch's on a CheckSolutionsFound. What the learning searches learned in the
+// holds a solution; `witness`, a solution of `known` on entry, is left so but on a
+// CheckSolutionsFound, which makes it one of the branch's. What the learning searches learned in the
 // checks before may refute the branch at once; else the free search gets one run, and then the
 // learning searches take turns.
 // REQUIRES: `branch` is not all settled.
@@ -197,9 +197,7 @@ Check check_branch(Scheduler& scheduler, const DigitBoards& known, const DigitBo
     const Check narrowed = narrow_learners(scheduler, known, branch, cell, digit, witness);
     if (narrowed != CheckSolutionsFound) return narrowed;
   }
-  // The witness differs from this branch in one cell.
-  const DigitBoards guide = witness;
-  const int count = free_search_turn(scheduler, branch, 1, kFreeSearchWork, witness, &guide);
+  const int count = free_search_turn(scheduler, branch, 1, kFreeSearchWork, witness);
   if (count == kOrderConcluded) return CheckOrderConcluded;
   if (count != kCountUnfinished) return check_of_count(count, 1);
   if (!kWithKeptLearners && start_learners(scheduler, branch, 1, false)) return CheckOrderConcluded;

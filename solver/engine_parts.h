@@ -29,12 +29,6 @@ constexpr bool kWithTwoDigitRules = false;
 constexpr bool kWithTwoDigitRules = true;
 #endif
 
-#ifdef SUDOKU_WITHOUT_FREE_SEARCH_GUIDE
-constexpr bool kWithFreeSearchGuide = false;
-#else
-constexpr bool kWithFreeSearchGuide = true;
-#endif
-
 #ifdef SUDOKU_WITHOUT_KEPT_LEARNERS
 constexpr bool kWithKeptLearners = false;
 #else
