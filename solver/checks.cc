@@ -18,15 +18,15 @@ Check check_of_count(int count, int limit) {
 // What a turn of one of the searches told when the fixed-order search concluded first.
 constexpr int kOrderConcluded = -2;
 
-// One run of the free search on `boards`, counting to `limit` within `budget` (led by `guide`,
-// if given: see count_solutions). Returns the count, kCountUnfinished, or kOrderConcluded.
+// One run of the free search on `boards`, counting to `limit` within `budget`. Returns the count,
+// kCountUnfinished, or kOrderConcluded.
 int free_search_turn(Ledger& ledger, const DigitBoards& boards, int limit, Work budget,
-                     DigitBoards& witness, const DigitBoards* guide) {
+                     DigitBoards& witness) {
   if (!kWithFreeSearch) return kCountUnfinished;
   PROFILE_PART(ProfileFree);
   if (order_concludes_before(ledger, free_search_paid_ahead(budget))) return kOrderConcluded;
   Work spent = 0;
-  const int count = count_solutions(boards, limit, witness, spent, budget, guide);
+  const int count = count_solutions(boards, limit, witness, spent, budget);
   book(ledger, spent);
   if (count != kCountUnfinished) COUNT_DECISION(checks_by_free_search);
   return count;
@@ -111,7 +111,7 @@ Check count_grid_to_two(Checks& checks, Ledger& ledger, const DigitBoards& known
                         DigitBoards& witness) {
   assert(is_propagated(known) && !all_settled(known));
   assert(checks.learning_stage == LearningUnstarted);
-  const int count = free_search_turn(ledger, known, 2, kCountToTwoBudget, witness, nullptr);
+  const int count = free_search_turn(ledger, known, 2, kCountToTwoBudget, witness);
   if (count == kOrderConcluded) return CheckOrderConcluded;
   if (count != kCountUnfinished) return check_of_count(count, 2);
   if (start_learners(checks, ledger, known, 2, false)) return CheckOrderConcluded;
@@ -124,16 +124,17 @@ Check count_grid_to_two(Checks& checks, Ledger& ledger, const DigitBoards& known
 Check check_branch(Checks& checks, Ledger& ledger, const DigitBoards& known,
                    const DigitBoards& branch, int cell, int digit, DigitBoards& witness) {
   assert(!all_settled(branch));
-  if (checks.learning_stage == LearningInBranches) {
+  if (kWithKeptLearners && checks.learning_stage == LearningInBranches) {
     const Check narrowed = narrow_learners(checks, ledger, known, branch, cell, digit, witness);
     if (narrowed != CheckSolutionsFound) return narrowed;
   }
-  // The witness differs from this branch in one cell.
-  const DigitBoards guide = witness;
-  const int count = free_search_turn(ledger, branch, 1, kFreeSearchBudget, witness, &guide);
+  const int count = free_search_turn(ledger, branch, 1, kFreeSearchBudget, witness);
   if (count == kOrderConcluded) return CheckOrderConcluded;
   if (count != kCountUnfinished) return check_of_count(count, 1);
-  if (checks.learning_stage != LearningInBranches) {
+  if (!kWithKeptLearners && start_learners(checks, ledger, branch, 1, false)) {
+    return CheckOrderConcluded;
+  }
+  if (kWithKeptLearners && checks.learning_stage != LearningInBranches) {
     // What each learned counting the whole grid holds in every branch, but for the clauses that
     // block the solutions it found.
     const bool keep = checks.learning_stage == LearningCountingGrid;

@@ -56,8 +56,8 @@ Check count_grid_to_two(Checks& checks, Ledger& ledger, const DigitBoards& known
                         DigitBoards& witness);
 
 // Asks whether `branch`, the walk's grid `known` with `digit` settled in `cell` and propagated,
-// holds a solution. `witness` holds a solution of `known` on entry, which leads the free
-// search, and one of the branch's on CheckSolutionsFound.
+// holds a solution. `witness`, a solution of `known` on entry, is left so but on
+// CheckSolutionsFound, which makes it one of the branch's.
 // REQUIRES: `branch` is not all settled; `known` lies within every grid checked before.
 Check check_branch(Checks& checks, Ledger& ledger, const DigitBoards& known,
                    const DigitBoards& branch, int cell, int digit, DigitBoards& witness);

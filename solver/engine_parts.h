@@ -23,4 +23,22 @@ constexpr bool kWithSecondLearner = false;
 constexpr bool kWithSecondLearner = true;
 #endif
 
+#ifdef SUDOKU_WITHOUT_TWO_DIGIT_RULES
+constexpr bool kWithTwoDigitRules = false;
+#else
+constexpr bool kWithTwoDigitRules = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_KEPT_LEARNERS
+constexpr bool kWithKeptLearners = false;
+#else
+constexpr bool kWithKeptLearners = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_SECOND_FORGETTING
+constexpr bool kWithSecondForgetting = false;
+#else
+constexpr bool kWithSecondForgetting = true;
+#endif
+
 #endif  // SUDOKU_SOLVER_ENGINE_PARTS_H_

@@ -146,26 +146,10 @@ struct Count {
   int limit;
   int found;
   DigitBoards* witness;
-  const DigitBoards* guide;
   Work work;
   Work budget;
   bool gave_up;
 };
-
-// Moves to the front the option that agrees with `guide`, if one does.
-void try_guide_first(const DigitBoards& guide, Branch& branch) {
-  for (int i = 1; i < branch.count; ++i) {
-    const int cell = branch.cell[i];
-    if ((guide.cells[branch.digit[i] - 1][cell_band(cell)] & cell_band_bit(cell)) == 0) continue;
-    const std::uint8_t first_cell = branch.cell[0];
-    const std::uint8_t first_digit = branch.digit[0];
-    branch.cell[0] = branch.cell[i];
-    branch.digit[0] = branch.digit[i];
-    branch.cell[i] = first_cell;
-    branch.digit[i] = first_digit;
-    return;
-  }
-}
 
 // Counts a solution; the first one found is kept as the witness.
 void record_solution(Count& count, const DigitBoards& solution) {
@@ -191,7 +175,6 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
   // a fifth of the steps but made them cost two and a half times as much.
   if (!choose_branch(boards, branch)) count.work += kOpenChoiceWork - kFreeChoiceWork;
   if (depth == 0 && !every_unit_can_be_filled(boards)) return;
-  if (count.guide != nullptr) try_guide_first(*count.guide, branch);
   for (int i = 0; i < branch.count && count.found < count.limit && !count.gave_up; ++i) {
     // The last option needs no copy: nothing is tried after it.
     DigitBoards copy;
@@ -209,12 +192,12 @@ void count_below(Count& count, DigitBoards& boards, int depth) {
 }  // namespace
 
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, Work& work,
-                    Work budget, const DigitBoards* guide) {
+                    Work budget) {
   assert(is_propagated(boards));
   assert(!propagation_fails(boards));
   assert(!all_settled(boards));
   assert(limit >= 1);
-  Count count = {limit, 0, &witness, guide, 0, budget, false};
+  Count count = {limit, 0, &witness, 0, budget, false};
   DigitBoards copy = boards;
   count_below(count, copy, 0);
   // The matching on the grid it starts from, if it got that far, comes outside the budget.

@@ -22,11 +22,8 @@ constexpr int kCountUnfinished = -1;
 // kFreeSearchOvershoot. Returns the count (at most `limit`), or kCountUnfinished; if it returns a
 // count other than 0, `witness` holds one of the solutions, all cells settled. `work` grows by
 // the units spent.
-// `guide`, if given, is a solution of some nearby grid: at each step the option it agrees with
-// is tried first, which finds a solution much sooner where the two grids share many. It changes
-// only which solution is found first, never the count.
 // REQUIRES: `boards` has been propagated, did not fail, and is not all settled; limit >= 1.
 int count_solutions(const DigitBoards& boards, int limit, DigitBoards& witness, Work& work,
-                    Work budget, const DigitBoards* guide = nullptr);
+                    Work budget);
 
 #endif  // SUDOKU_SOLVER_FREE_SEARCH_H_

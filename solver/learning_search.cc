@@ -35,6 +35,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/engine_parts.h"
 #include "solver/free_search.h"
 
 namespace {
@@ -592,6 +593,7 @@ Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels,
   if (!reduce_db(s, s.arena_used / 2, 2)) return kNoneLeft;
   clause = add_clause(s, literals, size, levels);
   if (clause != kNoWatch) return kAddedAtLevelZero;
+  if (!kWithSecondForgetting) return kNotAdded;
   if (!reduce_db(s, s.arena_used, 0)) return kNoneLeft;
   clause = add_clause(s, literals, size, levels);
   return clause != kNoWatch ? kAddedAtLevelZero : kNotAdded;
@@ -599,7 +601,7 @@ Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels,
 
 // Each conflict makes the activity it adds this much larger, so recent conflicts count most: a
 // conflict ten back counts a tenth as much. Refuting a branch, the search does best to stay with
-// the variables of its latest conflicts (bench/README.md).
+// the variables of its latest conflicts (bench/history.md).
 constexpr double kActivityDecay = 0.8;
 
 // Learns from a conflict above level 0 and goes back to where the learned clause asserts its

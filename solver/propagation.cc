@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
+#include "solver/engine_parts.h"
 
 namespace {
 
@@ -461,7 +462,7 @@ bool propagate(DigitBoards& boards) {
     while (boards.dirty != 0) {
       const int d = __builtin_ctz(boards.dirty);
       boards.dirty &= boards.dirty - 1;
-      if (boards.dirty == 0) {
+      if (!kWithTwoDigitRules || boards.dirty == 0) {
         if (!apply_digit_rules(boards, d)) return false;
         continue;
       }
