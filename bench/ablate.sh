@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Measures what each part of the decision buys: the engine of this working tree is built with the
-# part left out (solver/engine_parts.h) and timed against the whole engine. Both ways round, the
+# part left out (solver/instrumentation.h) and timed against the whole engine. Both ways round, the
 # puzzles one engine finds slowest are timed on both: the engine without the part is hunted, and
 # so is the whole engine, whose finds are those a part could have been put in to save.
 #
 #   bash bench/ablate.sh [--out DIR] [--passes N] [--hunt-seconds S] [--jobs N] [PART...]
 #
 # PART            free_search, matching, second_learner, two_digit_rules, kept_learners or
-#                 second_forgetting (default: all)
+#                 second_reduction (default: all)
 # --out DIR       where the reports go (default ablation/, made if missing): whole.hunt.txt and
 #                 whole.worst.txt (the whole engine's hunts and their 20 worst finds), and for
 #                 each PART, PART.corpora.txt (compare_engines.sh over every corpus), PART.hunt.txt
@@ -47,7 +47,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#parts[@]} -gt 0 ] ||
-  parts=(free_search matching second_learner two_digit_rules kept_learners second_forgetting)
+  parts=(free_search matching second_learner two_digit_rules kept_learners second_reduction)
 if ! [ "$passes" -ge 3 ] 2>/dev/null; then
   echo "ablate.sh: --passes must be 3 or more: one pass of a puzzle swings by a third" >&2
   exit 2
@@ -55,7 +55,7 @@ fi
 for part in "${parts[@]}"; do
   case $part in
     free_search | matching | second_learner | two_digit_rules | kept_learners | \
-    second_forgetting) ;;
+    second_reduction) ;;
     *) echo "ablate.sh: unknown part $part" >&2; exit 2 ;;
   esac
 done

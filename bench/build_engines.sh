@@ -10,7 +10,7 @@
 # DIR   an existing folder; receives old.so and new.so, and the two source trees
 #
 # NEW_ENGINE_FLAGS, if set, adds compiler flags to the new engine's build only: -DSUDOKU_WITHOUT_...
-# leaves a part out of it (solver/engine_parts.h), as bench/ablate.sh does.
+# leaves a part out of it (solver/instrumentation.h), as bench/ablate.sh does.
 #
 # It prints which engines these are, a line each ("old engine: ...", "new engine: ..."). Each
 # engine is solver/*.cc (and the platform file the reader needs) of its tree plus

@@ -31,7 +31,7 @@
 #include "bench/puzzle_list.h"
 #include "solver/board.h"
 #include "solver/decision.h"
-#include "solver/decision_counters.h"
+#include "solver/instrumentation.h"
 #include "solver/solve.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/puzzle_list.h"
-#include "solver/decision_counters.h"
+#include "solver/instrumentation.h"
 #include "solver/solve.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
-#include "solver/decision_counters.h"
 #include "solver/free_search.h"
+#include "solver/instrumentation.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #ifndef SUDOKU_SOLVER_CHECKS_H_
 #define SUDOKU_SOLVER_CHECKS_H_
 
-#include "solver/engine_parts.h"
+#include "solver/instrumentation.h"
 #include "solver/learning_search.h"
 #include "solver/ledger.h"
 #include "solver/propagation.h"

@@ -4,8 +4,7 @@
 
 #include "solver/board_checks.h"
 #include "solver/checks.h"
-#include "solver/decision_counters.h"
-#include "solver/engine_parts.h"
+#include "solver/instrumentation.h"
 #include "solver/ledger.h"
 #include "solver/walk.h"
 

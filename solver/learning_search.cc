@@ -35,8 +35,8 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
-#include "solver/engine_parts.h"
 #include "solver/free_search.h"
+#include "solver/instrumentation.h"
 
 namespace {
 
@@ -593,7 +593,7 @@ Added add_learned_clause(Learner& s, const Lit* literals, int size, int levels,
   if (!reduce_db(s, s.arena_used / 2, 2)) return kNoneLeft;
   clause = add_clause(s, literals, size, levels);
   if (clause != kNoWatch) return kAddedAtLevelZero;
-  if (!kWithSecondForgetting) return kNotAdded;
+  if (!kWithSecondReduction) return kNotAdded;
   if (!reduce_db(s, s.arena_used, 0)) return kNoneLeft;
   clause = add_clause(s, literals, size, levels);
   return clause != kNoWatch ? kAddedAtLevelZero : kNotAdded;

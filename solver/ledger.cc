@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "solver/decision_counters.h"
+#include "solver/instrumentation.h"
 
 void open_ledger(Ledger& ledger, const Board& board, const DigitBoards& known) {
   ledger.order.work = 0;

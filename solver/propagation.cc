@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
-#include "solver/engine_parts.h"
+#include "solver/instrumentation.h"
 
 namespace {
 

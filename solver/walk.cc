@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "solver/board_checks.h"
-#include "solver/decision_counters.h"
+#include "solver/instrumentation.h"
 
 namespace {
 

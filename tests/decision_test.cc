@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "solver/decision_counters.h"
+#include "solver/instrumentation.h"
 #include "solver/solve.h"
 #include "tests/test_grids.h"
 

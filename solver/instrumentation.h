@@ -1,16 +1,59 @@
-// How often each part of the decision concludes, and where its work and time go, counted only in
-// a build that defines SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts and
-// profile_decision, and the tests that read the counters): the program never counts. A part that
-// concludes nothing over every corpus and hunt has no place in the decision.
+// What the benchmark builds change in the engine, and the program never does: the parts a build
+// can leave out, each by a macro of its own, so that bench/ablate.sh can measure what each buys
+// by timing the engine without it (the program and its tests build every part); and, in a build
+// that defines SUDOKU_DECISION_COUNTERS (the benchmarks' decision_counts, profile_decision and
+// climb, and the tests that read the counters), how often each part of the decision concludes
+// and where its work and time go. A part that concludes nothing over every corpus and hunt has
+// no place in the decision; one that concludes something earns it only by ablation.
 
-#ifndef SUDOKU_SOLVER_DECISION_COUNTERS_H_
-#define SUDOKU_SOLVER_DECISION_COUNTERS_H_
+#ifndef SUDOKU_SOLVER_INSTRUMENTATION_H_
+#define SUDOKU_SOLVER_INSTRUMENTATION_H_
 
 #include <cstdint>
 
 #ifdef SUDOKU_DECISION_COUNTERS
 #include <chrono>
 #endif
+
+// ---- The parts a build can leave out.
+
+#ifdef SUDOKU_WITHOUT_FREE_SEARCH
+constexpr bool kWithFreeSearch = false;
+#else
+constexpr bool kWithFreeSearch = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_MATCHING
+constexpr bool kWithMatching = false;
+#else
+constexpr bool kWithMatching = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_SECOND_LEARNER
+constexpr bool kWithSecondLearner = false;
+#else
+constexpr bool kWithSecondLearner = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_TWO_DIGIT_RULES
+constexpr bool kWithTwoDigitRules = false;
+#else
+constexpr bool kWithTwoDigitRules = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_KEPT_LEARNERS
+constexpr bool kWithKeptLearners = false;
+#else
+constexpr bool kWithKeptLearners = true;
+#endif
+
+#ifdef SUDOKU_WITHOUT_SECOND_REDUCTION
+constexpr bool kWithSecondReduction = false;
+#else
+constexpr bool kWithSecondReduction = true;
+#endif
+
+// ---- The counted build.
 
 struct DecisionCounters {
   // Puzzles: how each was decided.
@@ -171,4 +214,4 @@ inline void profile_check(int cell, int digit) {
 #define PROFILE_CHECK(cell, digit) static_cast<void>(0)
 #endif
 
-#endif  // SUDOKU_SOLVER_DECISION_COUNTERS_H_
+#endif  // SUDOKU_SOLVER_INSTRUMENTATION_H_
