@@ -24,7 +24,8 @@
 #include "solver/work.h"
 
 // The words of the arena that holds the clause database, the learned clauses, a clause taking two
-// and one for each literal. The hardest grids known need no more than two thirds of it; when it
+// and one for each literal. Counting the hardest grids known to two takes no more than two thirds
+// of it (the test LearningSearch.CountsTheHardestGridsKnownWithinTwoThirdsOfItsArena); when it
 // fills, the search reduces the database, dropping the clauses least likely to be of use again.
 constexpr std::uint32_t kClauseArenaWords = 6144;
 

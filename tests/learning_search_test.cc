@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "solver/free_search.h"
+#include "tests/corpus.h"
 #include "tests/solution_checks.h"
 #include "tests/test_grids.h"
 
@@ -175,6 +178,40 @@ TEST(LearningSearch, NarrowedToEachBranchItTellsWhetherItHoldsASolutionAndKeepsW
     }
     EXPECT_GT(refuted, 0);
   }
+}
+
+// The arena is sized for the hardest grids known: counting each grid of the corpora in bench/ and
+// of the forum_hardest sample to two, either way of leaning, fills at most two thirds of it and
+// never reduces the database. The most measured: 2 692 words, on the sample; 3 336 over the
+// whole forum_hardest_1106 corpus. The count goes on in turns, as the walk's do.
+TEST(LearningSearch, CountsTheHardestGridsKnownWithinTwoThirdsOfItsArena) {
+  std::vector<std::string> grids = read_sample("forum_hardest_1106");
+  for (const char* file :
+       {"hunted.txt", "hunted_free_order.txt", "walk_paths.txt", "near_bound.txt"}) {
+    for (const HuntedPuzzle& hunted : read_hunted(file)) grids.push_back(hunted.puzzle);
+  }
+  std::uint32_t most = 0;
+  int counted = 0;
+  for (const std::string& puzzle : grids) {
+    SCOPED_TRACE(puzzle);
+    const DigitBoards grid = propagated(puzzle);
+    if (all_settled(grid)) continue;
+    for (const Leaning leaning : {LeaningConstrained, LeaningOpen}) {
+      static LearningSearch search;
+      start_learning(search, grid, 2, leaning);
+      DigitBoards witness;
+      Work work_end = kLearningTurn;
+      while (run_learning(search, work_end, witness) == kCountUnfinished) {
+        most = std::max(most, search.learner.arena_used);
+        work_end += kLearningTurn;
+      }
+      most = std::max(most, search.learner.arena_used);
+      EXPECT_EQ(search.learner.reductions, 0u);
+      ++counted;
+    }
+  }
+  EXPECT_GT(counted, 0);
+  EXPECT_LE(most, kClauseArenaWords * 2 / 3);
 }
 
 // A search that found its whole grid empty, by a conflict where no choice stood, and is then
