@@ -30,12 +30,15 @@ run_started=$SECONDS
 # Each stage runs in a subshell of its own, where a failing command ends that stage alone;
 # `skip REASON` ends it as skipped, and `note TEXT` adds to its line in the summary.
 notes=$(mktemp)
-trap 'rm -f "$notes"' EXIT
+skipped_why=$(mktemp)
+trap 'rm -f "$notes" "$skipped_why"' EXIT
 summary=()
 passed=0 failed=0 skipped=0
+# A stage is skipped only through skip: a command of its own that exits 77 (libFuzzer does, on
+# a crash) fails it.
 skip() {
   echo "SKIPPED: $1"
-  echo "$1" >"$notes"
+  echo "$1" >"$skipped_why"
   exit 77
 }
 note() { echo "$1" >>"$notes"; }
@@ -50,15 +53,17 @@ run_stage() {
   local name=$1 function=$2 started=$SECONDS status
   printf '\n=== %s\n' "$name"
   : >"$notes"
+  : >"$skipped_why"
   set +e
   (set -e; "$function")
   status=$?
   set -e
   local took="$((SECONDS - started)) s" detail
   detail=$(awk 'NR > 1 { printf "; " } { printf "%s", $0 }' "$notes")
+  [ "$status" -eq 77 ] && [ -s "$skipped_why" ] && status=skipped
   case $status in
     0) passed=$((passed + 1)); summary+=("passed   $name, $took${detail:+ ($detail)}") ;;
-    77) skipped=$((skipped + 1)); summary+=("skipped  $name: $detail") ;;
+    skipped) skipped=$((skipped + 1)); summary+=("skipped  $name: $(cat "$skipped_why")") ;;
     *) failed=$((failed + 1)); summary+=("FAILED   $name, $took (exit status $status; its output is above)") ;;
   esac
 }

@@ -62,8 +62,8 @@ mask_time() {
 # and with it a pipe, where a run had to start a new wineserver and Wine session (which
 # wine_prefix.sh now starts once for the suite). So a run's standard input holds one line feed
 # in place of nothing, and a line feed still unread after the run means the program never
-# reached its key: that run is made again, up to three in all, each such failure said. Only a
-# run whose program read its key counts.
+# reached its key: such a run that ended with status 1 having written nothing is made again, up
+# to three in all, each such failure said. Only a run whose program read its key counts.
 key_check=
 if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] && [ "$stderr_mode" != terminal ]; then
   key_check=1
@@ -123,7 +123,12 @@ while :; do
   key_unread=
   read -r -t 0 -u 8 && key_unread=1
   exec 8>&-
-  [ -n "$key_unread" ] && [ "$attempt" -lt 3 ] || break
+  # Only Wine's own failure is run again: status 1, nothing written. A program that fails in any
+  # other way, or after writing, fails the case at once.
+  wrote=
+  [ -s "$scratch/stdout" ] && wrote=1
+  [ "$stderr_mode" = pipe ] && [ -s "$scratch/stderr" ] && wrote=1
+  [ -n "$key_unread" ] && [ "$status" -eq 1 ] && [ -z "$wrote" ] && [ "$attempt" -lt 3 ] || break
   echo "run $attempt: ended with exit status $status before the program read its key: Wine did not start it; running again"
   attempt=$((attempt + 1))
 done
