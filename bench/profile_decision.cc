@@ -400,12 +400,12 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   std::vector<Row> rows;
-  for (const std::string& spec : files) {
-    const std::size_t colon = spec.find(':');
-    const std::string path = spec.substr(0, colon);
+  for (const std::string& file_and_lines : files) {
+    const std::size_t colon = file_and_lines.find(':');
+    const std::string path = file_and_lines.substr(0, colon);
     std::vector<int> lines;
     if (colon != std::string::npos) {
-      for (const char* p = spec.c_str() + colon + 1; *p != '\0';) {
+      for (const char* p = file_and_lines.c_str() + colon + 1; *p != '\0';) {
         char* end;
         lines.push_back(static_cast<int>(std::strtol(p, &end, 10)));
         p = *end == ',' ? end + 1 : end;
