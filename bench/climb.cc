@@ -158,10 +158,8 @@ double bound_share(const GivenGrid& grid, Work order_limit) {
   const SolverState state = state_of(grid);
   Board board;
   if (!load_board(state.grid, board)) return 0;
-  fill_forced_singles(board);
   DigitBoards known;
-  load_givens(known, board.value);
-  if (!propagate(known) || all_settled(known)) return 0;
+  if (!prepare_decision(board, known) || all_settled(known)) return 0;
   Board alone = board;
   Work alone_work = 0;
   if (decide_in_fixed_order(alone, known, alone_work, order_limit) == OrderPaused) return 0;

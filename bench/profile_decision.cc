@@ -182,10 +182,8 @@ void answer_path(const std::string& digits, const std::uint8_t (&answer)[kCellCo
   }
   Board board;
   if (!load_board(grid, board)) return;
-  fill_forced_singles(board);
   DigitBoards known;
-  load_givens(known, board.value);
-  if (!propagate(known)) return;
+  if (!prepare_decision(board, known)) return;
   for (;;) {
     const int cell = find_branch_cell(board);
     if (cell < 0) return;
@@ -229,10 +227,8 @@ void order_alone(const std::string& digits, std::uint64_t* work, std::uint64_t* 
   Board board;
   Work spent = 0;
   if (load_board(grid, board)) {
-    fill_forced_singles(board);
     DigitBoards known;
-    load_givens(known, board.value);
-    if (propagate(known)) decide_in_fixed_order(board, known, spent, ~Work{0});
+    if (prepare_decision(board, known)) decide_in_fixed_order(board, known, spent, ~Work{0});
   }
   *ns = static_cast<std::uint64_t>(profile_clock_ns() - start);
   *work = spent;

@@ -23,6 +23,12 @@ void fill_forced_singles(Board& board) {
   }
 }
 
+bool prepare_decision(Board& board, DigitBoards& known) {
+  fill_forced_singles(board);
+  load_givens(known, board.value);
+  return propagate(known);
+}
+
 bool solve(SolverState& state, std::uint64_t* work) {
   Board board;
   Work spent = 0;
@@ -30,11 +36,10 @@ bool solve(SolverState& state, std::uint64_t* work) {
   if (load_board(state.grid, board)) {
     std::uint8_t givens[kCellCount];
     std::memcpy(givens, board.value, sizeof givens);
-    fill_forced_singles(board);
-    store_board(board, state.grid);
     DigitBoards known;
-    load_givens(known, board.value);
-    solved = propagate(known) && decide_board(board, known, spent);
+    const bool propagated = prepare_decision(board, known);
+    store_board(board, state.grid);
+    solved = propagated && decide_board(board, known, spent);
     // An answer that is not a whole, valid grid keeping the givens is a fault of the decision,
     // never to be reported: debug builds stop here; release builds decide the grid again by the
     // fixed-order search alone, which the answer is defined by.

@@ -16,6 +16,7 @@
 #include "solver/solver_state.h"
 
 struct Board;
+struct DigitBoards;
 
 // Places, one at a time and for good, the only free digit of the first empty cell in row-major
 // order that has just one, until no empty cell has a single free digit or some has none. Placing
@@ -23,6 +24,11 @@ struct Board;
 // the first leaves the second none. solve starts with this; a grid it then finds no solution
 // for keeps these digits.
 void fill_forced_singles(Board& board);
+
+// Readies a loaded board for the decision as solve does: places its forced singles
+// (fill_forced_singles) and sets `known` to its digit boards, propagated. Returns false iff
+// propagation fails: the grid has no solution.
+bool prepare_decision(Board& board, DigitBoards& known);
 
 // Returns false at once if the givens repeat a digit in a row, column or box, since no solution
 // can then exist; otherwise places the forced singles (fill_forced_singles) and returns whether

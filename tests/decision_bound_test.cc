@@ -54,9 +54,7 @@ std::vector<Puzzle> puzzles() {
 bool prepare(const std::string& digits, Board& board, DigitBoards& known) {
   const SolverState state = state_from_digits(digits);
   if (!load_board(state.grid, board)) return false;
-  fill_forced_singles(board);
-  load_givens(known, board.value);
-  return propagate(known) && !all_settled(known);
+  return prepare_decision(board, known) && !all_settled(known);
 }
 
 std::string board_digits(const Board& board) {
