@@ -38,10 +38,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A way down the decision that a puzzle takes if it moves the counter.
+// Whether a path counts only where the decision's work ends past the head start, or within it.
+enum PathWork { PathAnyWork, PathPastHeadStart, PathWithinHeadStart };
+
+// A way down the decision that a puzzle takes if it moves the counter, with its work where
+// `work` says.
 struct Path {
   const char* name;
   std::uint64_t DecisionCounters::*counter;
+  PathWork work = PathAnyWork;
 };
 
 constexpr Path kPaths[] = {
@@ -56,9 +61,10 @@ constexpr Path kPaths[] = {
     {"checks_by_learning", &DecisionCounters::checks_by_learning},
     {"checks_cut_by_order", &DecisionCounters::checks_cut_by_order},
     {"puzzles_by_walk", &DecisionCounters::puzzles_by_walk},
-    {"puzzles_by_order_past_head_start", &DecisionCounters::puzzles_by_order},
-    {"puzzles_by_order_within_head_start", &DecisionCounters::puzzles_by_order},
-    {"order_exhausted_past_head_start", &DecisionCounters::order_exhausted},
+    {"puzzles_by_order_past_head_start", &DecisionCounters::puzzles_by_order, PathPastHeadStart},
+    {"puzzles_by_order_within_head_start", &DecisionCounters::puzzles_by_order,
+     PathWithinHeadStart},
+    {"order_exhausted_past_head_start", &DecisionCounters::order_exhausted, PathPastHeadStart},
 };
 constexpr int kPathCount = sizeof kPaths / sizeof kPaths[0];
 
@@ -135,12 +141,11 @@ Work solve_counted(const GivenGrid& grid, bool (&moved)[kPathCount]) {
   SolverState state = state_of(grid);
   std::uint64_t work = 0;
   solve(state, &work);
-  for (int p = 0; p < kPathCount; ++p) moved[p] = decision_counters.*kPaths[p].counter != 0;
   const bool past = work > kOrderHeadStart;
   for (int p = 0; p < kPathCount; ++p) {
-    const std::string name = kPaths[p].name;
-    if (name.find("past_head_start") != std::string::npos) moved[p] = moved[p] && past;
-    if (name.find("within_head_start") != std::string::npos) moved[p] = moved[p] && !past;
+    const PathWork where = kPaths[p].work;
+    moved[p] = decision_counters.*kPaths[p].counter != 0 &&
+               (where == PathAnyWork || (where == PathPastHeadStart) == past);
   }
   return work;
 }
@@ -148,8 +153,7 @@ Work solve_counted(const GivenGrid& grid, bool (&moved)[kPathCount]) {
 // Below this much work of the fixed-order search alone, the bound's fixed allowance outweighs
 // the share of the order-free side past the head start, so a grid's distance to the bound says
 // little about the shares: from here on that share is twice the allowance.
-constexpr Work kBoundClimbFloor =
-    kOrderHeadStart + 2 * kMostUnpaid * kOrderShare / kOthersShare;
+constexpr Work kBoundClimbFloor = kOrderHeadStart + 2 * kMostUnpaid * kOrderShare / kOthersShare;
 
 // The work the decision spends on `grid` as a share of its bound, the lesser of that with the
 // head start and without, over grids that the fixed-order search alone decides past
@@ -169,8 +173,8 @@ double bound_share(const GivenGrid& grid, Work order_limit) {
     Board decided = board;
     Work work = 0;
     decide_board(decided, known, work, head_start);
-    share = std::min(share, static_cast<double>(work) /
-                                static_cast<double>(work_bound(alone_work, head_start)));
+    share = std::min(
+        share, static_cast<double>(work) / static_cast<double>(work_bound(alone_work, head_start)));
   }
   return share;
 }
@@ -293,9 +297,9 @@ int main(int argc, char** argv) {
   }
   std::printf("# climb --objective %s --seed %llu --seconds %g --givens %d-%d%s%s\n",
               options.objective == ObjectivePaths ? "paths" : "bound",
-              static_cast<unsigned long long>(options.seed), options.seconds,
-              options.limits.fewest, options.limits.most,
-              options.start_path.empty() ? "" : " --start ", options.start_path.c_str());
+              static_cast<unsigned long long>(options.seed), options.seconds, options.limits.fewest,
+              options.limits.most, options.start_path.empty() ? "" : " --start ",
+              options.start_path.c_str());
   for (const Kept& k : kept) std::printf("%s  %s\n", k.digits.c_str(), k.why.c_str());
   return 0;
 }
