@@ -58,12 +58,13 @@ mask_time() {
 
 # Under an emulator, a run's exit status may be the emulator's, and where standard error is closed
 # or broken nothing else shows whether the program ran at all. Now and then Wine ends with exit
-# status 1 before the program starts, having printed nothing: seen with standard error closed
-# and with it a pipe, where a run had to start a new wineserver and Wine session (which
+# status 1 before the program starts, none of the report written: seen with standard error
+# closed and with it a pipe, where a run had to start a new wineserver and Wine session (which
 # wine_prefix.sh now starts once for the suite). So a run's standard input holds one line feed
 # in place of nothing, and a line feed still unread after the run means the program never
-# reached its key: such a run that ended with status 1 having written nothing is made again, up
-# to three in all, each such failure said. Only a run whose program read its key counts.
+# reached its key: such a run that ended with status 1 before any report is made again, up to
+# three in all, each such failure said (Wine may print "Application could not be started" on
+# standard output). Only a run whose program read its key counts.
 key_check=
 if [ ${#emulator[@]} -gt 0 ] && [ "$stdin_mode" = null ] && [ "$stderr_mode" != terminal ]; then
   key_check=1
@@ -123,10 +124,10 @@ while :; do
   key_unread=
   read -r -t 0 -u 8 && key_unread=1
   exec 8>&-
-  # Only Wine's own failure is run again: status 1, nothing written. A program that fails in any
-  # other way, or after writing, fails the case at once.
+  # Only Wine's own failure is run again: status 1, no report begun. Wine may say why on
+  # standard output, which the program never writes; a program that fails in any other way, or
+  # after writing some of its report, fails the case at once.
   wrote=
-  [ -s "$scratch/stdout" ] && wrote=1
   [ "$stderr_mode" = pipe ] && [ -s "$scratch/stderr" ] && wrote=1
   [ -n "$key_unread" ] && [ "$status" -eq 1 ] && [ -z "$wrote" ] && [ "$attempt" -lt 3 ] || break
   echo "run $attempt: ended with exit status $status before the program read its key: Wine did not start it; running again"
